@@ -103,7 +103,5 @@ class ModelRunFixture : public ModelWindowFixture {
     std::string folder;
 
   private:
-    modeltest::Keep<float, float, std::uint8_t, SolutionParamsRecord> settings_{
-        fOilVolume, fElectrophoresisLength, bInvertedZoneLoading, SolutionParams};
     runfittest::RunStateKept runState_;
 };

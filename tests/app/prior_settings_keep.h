@@ -13,12 +13,6 @@
 
 struct PriorSettingsKeep {
     ~PriorSettingsKeep() { AllocImportedPrior(0); }
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int>
-        flags{bPriorEnabled,  bPriorFromPeaks, bPeakPriorOneRun,    bPriorFf0Enabled,
-              bQzPriorLoaded, bPriorFileIsQz,  bPriorPeaksToDialog, bRegMaxEnt,
-              bRegTikhonov,   bRegShowBoth,    nDialogPeaks};
-    modeltest::Keep<std::string, std::string> files{szPriorFileName, szChosenPriorFile};
     modeltest::KeepArray<double, nPriorPeaks + 1> location{pPriorPeakLocation},
         width{pPriorPeakWidth}, amplitude{pPriorPeakAmplitude}, ff0Position{pFf0GaussPosition},
         ff0Width{pFf0GaussHalfWidth}, ff0Enhancement{pFf0GaussEnhancement};

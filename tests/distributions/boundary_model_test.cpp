@@ -68,9 +68,6 @@ class BoundaryModel : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int> keep{
-        bModelLsGStar, bDistributionTransformed, bDistributionInStokesRadii, bInterferenceData,
-        nKernelComponents};
 };
 
 TEST_F(BoundaryModel, OneSliceIsTheNonDiffusingSpeciesStepAndDilution) {

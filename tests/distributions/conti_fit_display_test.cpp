@@ -83,23 +83,6 @@ class ContiFitDisplay : public ::testing::Test {
     std::vector<std::uint8_t> saved;
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<BufferSedParamsRecord, NonlinearDetectionStateRecord, AssociationParamsRecord,
-                    float, float, float, float, float, float, float, float, float, float, float,
-                    float, float, float, float, std::string, std::string, std::uint8_t, float,
-                    double, double, int, SolutionParamsRecord>
-        keep{BufferSedParams,   NonlinearDetectionState,
-             AssocParams,       fFf0Min,
-             fFf0Max,           fFf0Count,
-             fBimodalFf0,       fBimodalSMin,
-             fBimodalSMax,      fWormPersistenceLength,
-             fWormCrossSection, fWormMonomerMass,
-             fWormHydration,    fScalingKs,
-             fScalingBs,        fDiscreteS,
-             fDiscreteD,        fDiscreteM,
-             szMofsFile,        szTmpParamsPath,
-             bContiFloatVbar,   fCvD,
-             dVbarOfMOffset,    dVbarOfMIncrement,
-             iVbarOfMScale,     SolutionParams};
 };
 
 // The shape line (y 110) per model; the M(s) table's names its file only

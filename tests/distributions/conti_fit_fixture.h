@@ -22,7 +22,6 @@
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
 #include "tests/distributions/velocity_run_fixture.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
 class ContiFitFixture : public VelocityRunFixture {
@@ -83,8 +82,4 @@ class ContiFitFixture : public VelocityRunFixture {
         }
         return texts;
     }
-
-  private:
-    modeltest::Keep<std::uint8_t, std::string, float, int> fitKeep_{
-        bFitStoppedByUser, szTmpParamsPath, fContiFf0, bContiFf0Floated};
 };

@@ -147,10 +147,6 @@ class ContiRun : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::uint8_t, std::string, std::uint8_t>
-        keep{bRegMaxEnt,  bRegShowBoth,  bUseMultipleThreads, bWizardMessages, nLammThreads,
-             nNEQThreads, bRealtimeStop, bRegTikhonov,        szSdistPath,     bDiagnosticsOutput};
     std::string log;
     HookTablesKept hooks;
 };
@@ -227,7 +223,6 @@ TEST_F(ContiRun, EquilibriumDataRunWithAWarningForTheLsgKinds) {
         {"hybrid", &bModelHybrid, true},
         {"ls-g*(s) plus discrete", &bModelLsgStarPlusDiscrete, true},
     };
-    const modeltest::Keep<std::uint8_t, std::uint8_t> kept{bModelHybrid, bModelLsgStarPlusDiscrete};
     bEquilibriumData = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

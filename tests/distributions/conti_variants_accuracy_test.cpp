@@ -32,7 +32,6 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "tests/distributions/velocity_run_fixture.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -153,10 +152,6 @@ class ContiVariantsAccuracy : public VelocityRunFixture {
         EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
             << session.transcriptText();
     }
-
-    modeltest::Keep<float> weight{fRegWeight2D};
-    modeltest::Keep<float, float, float, float, float, float> discrete{
-        fDiscreteM, fDiscreteD, fDiscreteS, fBimodalFf0, fBimodalSMin, fBimodalSMax};
 };
 
 // Without noise: s within 0.5 %, f/f0 and loading within 1 %.
@@ -267,8 +262,6 @@ TEST_F(ContiVariantsAccuracy, CofSWithADiscreteComponentFindsItsLoading) {
 // radii, 40 grid points over 1-10 S), the simplex fit finds both within 3 %
 // and the residual of the noise's size.
 TEST_F(ContiVariantsAccuracy, CofSWithADiscreteComponentFitsItsSAndD) {
-    const modeltest::Keep<float, float, float, int> kept{fDiscreteS, fDiscreteD, fContiFf0,
-                                                         bContiFf0Floated};
     velocity_data::Shape shape;
     shape.scans = 20;
     shape.interval = 600;

@@ -50,10 +50,5 @@ class DlsRunFixture : public ::testing::Test {
     modeltest::ModelGlobalsGuard guard;
 
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t>
-        keep_{bRegMaxEnt,      bRegShowBoth, bRegTikhonov,       bUseMultipleThreads,
-              bWizardMessages, nNEQThreads,  bRealtimeStop,      bFitStoppedByUser,
-              bModelDlsRh,     bModelDlsD,   bModelContinuousInS};
     HookTablesKept hooks_;
 };

@@ -160,9 +160,6 @@ TEST_F(GridSpecies, SizeRelationsOfTheModels) {
          },
          2, 99, 50000, [](const GridPointSpecies& p) { EXPECT_EQ(p.D, 0); }},
     };
-    const auto keep = modeltest::Keep<float, float, float, float, float, float, float>(
-        fConformationalM, fConformationalSMin, fConformationalSMax, fScalingKs, fScalingBs,
-        fBimodalSMin, fBimodalSMax);
     for (const SpeciesCase& c : cases) {
         Points({c.s, c.s, c.s}, {c.m, c.m, c.m});
         c.select();
@@ -244,7 +241,6 @@ TEST_F(GridSpecies, APointNoParticleMatchesIsRefused) {
          {1e4f, 1e5f, 1e30f},
          "grid point #3 has s = "},
     };
-    const auto keep = modeltest::Keep<float, float>(fInvariantD, fContiFf0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bModelContiSInvariantD = bModelContinuous = bModelCMInvariantD = 0;
@@ -323,7 +319,6 @@ TEST_F(GridSpecies, ProgressTexts) {
 // solutions up to and at its threshold and its step functions above it, ls-g*(s)
 // plus a discrete point 1, and light scattering.
 TEST_F(GridSpecies, ProgressTextsOfEachModel) {
-    const auto keep = modeltest::Keep<std::uint8_t>(bDlsData);
     Points({2.5f, 2.5f, 2.5f}, {0, 0, 0});
     ContiArrays[0][2] = -8.25f;
     const char* lamm =

@@ -99,20 +99,6 @@ class GsExtrapolation : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, int, int, int>
-        keep{bGridLimitWarningAccepted,
-             bShowLsgExtrapolationPlot,
-             bExtrapolationPlotShown,
-             bModelVanHoldeWeischet,
-             bRegMaxEnt,
-             bRegShowBoth,
-             bWizardMessages,
-             nGsFractions,
-             nScansPerSubset,
-             nKernelComponents};
-    modeltest::Keep<unsigned char, unsigned char, float, std::string> settings{
-        bConsecutiveSubsets, bFitBoundaryFractions, fMeanLoading, szSdistPath};
 };
 
 TEST_F(GsExtrapolation, FractionsStandAtTheSpeciesSAndTheLoadingIsFound) {

@@ -38,8 +38,6 @@ class KernelColumns : public GridTest {
     static double Linear(double r) { return 0.5 + 2 * (r - 6); }
 
     std::vector<double> profileR, profileC;
-    modeltest::Keep<ExtraPair, LocalSolventParamsRecord, std::uint8_t> keep_{
-        LamellaWidth, LocalSolventParams, bInhomogeneousSolvent};
 };
 
 // Added twice, the column is twice the profile; stored, once the profile

@@ -38,7 +38,6 @@
 #include "state/realtime_update.h"
 #include "tests/distributions/velocity_run_fixture.h"
 #include "tests/support/closed_column_drift.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -116,21 +115,6 @@ class LsgAccuracy : public VelocityRunFixture {
         ModelParams.pValue[1] = low;
         ModelParams.pValue[2] = 0.68f;
     }
-
-    modeltest::Keep<float, float, float, double, std::uint8_t, ExtraPair, LammSolverStateRecord,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, float>
-        keep{fDiscreteM,
-             fDiscreteD,
-             fDiscreteS,
-             dHybridLsgThreshold,
-             bGridLimitWarningAccepted,
-             LamellaWidth,
-             LammSolverState,
-             bMovingHat,
-             bClaverie,
-             bAutoFEAlgorithm,
-             bAutoDynamicGridSize,
-             fCvD};
 };
 
 // Two sharp boundaries, 3 and 7 S with loadings 0.4 and 0.6, on grid

@@ -17,7 +17,6 @@
 #include "numerics/statistics.h"
 #include "platform/canvas.h"
 #include "state/continuous_model_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -156,7 +155,6 @@ TEST_F(MaxEntRegularizationTest, ConfidenceLevelMeetsItsFTarget) {
 // text; the next regularization that meets its level clears the record, and
 // the regularizations of a Monte-Carlo series leave it alone.
 TEST_F(MaxEntRegularizationTest, SearchThatGivesUpLeavesTheLevelReached) {
-    const modeltest::Keep<RegularizationShortfallRecord> kept{RegularizationShortfall};
     RegularizationShortfall = {};
     fConfidenceLevel = 1e6f;
     Prepare(8, 2, 20);
@@ -184,8 +182,6 @@ TEST_F(MaxEntRegularizationTest, SearchThatGivesUpLeavesTheLevelReached) {
 // with a chi-square that is no number) has no ratio to name a level by: the
 // record stays clear rather than showing "nan not reached" in the fit text.
 TEST_F(MaxEntRegularizationTest, ShortfallWithoutResidualNamesNoLevel) {
-    const modeltest::Keep<RegularizationShortfallRecord, double, double, float, float> kept{
-        RegularizationShortfall, dChiSquareMin, dContiChiSquare, fRegDoF1, fRegDoF2};
     const struct {
         const char* name;
         float P;

@@ -29,8 +29,6 @@ class MofSTable : public GridTest {
     ~MofSTable() override { FreeMofSTable(); }
 
     void WriteTable(const char* rows) { std::ofstream(szMofsFile) << rows; }
-
-    modeltest::Keep<std::string> keepPath_{szMofsFile};
 };
 
 TEST_F(MofSTable, InterpolatesBetweenItsRows) {
@@ -114,7 +112,6 @@ TEST_F(MofSTable, GridPointsOfTheModel) {
     SolutionParams.fVbar = 0.73f;
     SolutionParams.fVRho = 0.73f * 0.99823f;
     fDiscreteS = 1.5f;
-    const auto keep = modeltest::Keep<float>(fDiscreteS);
     std::vector<GridPointSpecies> species;
     ASSERT_TRUE(AssignGridSpecies(5, species));
     // The Svedberg relation M (1 - vbar rho) / RT = s / D at 20 deg C.

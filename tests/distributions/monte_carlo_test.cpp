@@ -94,10 +94,6 @@ class MonteCarlo : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int, std::uint8_t,
-                    std::uint8_t, float>
-        keep{bRegMaxEnt,  bRegShowBoth, bUseMultipleThreads, bWizardMessages, nLammThreads,
-             nNEQThreads, bBatchMode,   bDiagnosticsOutput,  fConfidenceLevel};
     // The best fit of a series marks its curves current; the next test's
     // data have none.
     modeltest::Keep<std::uint8_t> fitCurves{CurrentPlots.bFitCurvesValid};
@@ -171,7 +167,6 @@ TEST(MonteCarloRanks, RanksAreFormedInDoubleAndClampedToTheValues) {
 // Interference scans on equal radii are their own grid, so that every grid
 // value carries noise of its own.
 TEST_F(MonteCarlo, SpreadOfTheSeriesFollowsTheCovarianceOfTheProblem) {
-    modeltest::Keep<std::uint8_t> interference{bInterferenceData};
     bInterferenceData = 1;
     velocity_data::Shape shape;
     shape.scans = 8;
@@ -367,7 +362,6 @@ TEST_F(MonteCarlo, SwReportInBatchModeAndInABox) {
 // With both regularizations shown the series says it uses maximum entropy
 // only (not in batch mode) and gives both back afterwards.
 TEST_F(MonteCarlo, BothRegularizationsShownAreSaidToRunAsMaximumEntropy) {
-    const modeltest::Keep<std::string> sdist{szSdistPath};
     szSdistPath = (folder / "sdist.dat").string();
     TwoSpecies();
     for (const std::uint8_t batch : {0, 1}) {

@@ -16,7 +16,6 @@
 #include "fitting/fit_info_text.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -124,7 +123,6 @@ TEST_F(DistributionNNLS, PassLimitKeepsTheNonNegativePointReached) {
 // count; a new regularization says it once again. The Monte-Carlo series
 // counts nothing into the text of the distribution shown.
 TEST_F(DistributionNNLS, APassLimitIsSaidOncePerRegularizationAndCountedInTheFitText) {
-    modeltest::Keep<std::uint8_t, std::uint8_t> keep{bModelContinuous, bModelContinuousInS};
     bModelContinuous = bModelContinuousInS = 1;
     bRegMaxEnt = 0;
     const Dense cycling = {{2, 2, 1}, {-2, 4, 2}, {-3, -3, 3}};

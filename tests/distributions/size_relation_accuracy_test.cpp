@@ -30,7 +30,6 @@
 #include "state/realtime_update.h"
 #include "state/scratch_paths.h"
 #include "tests/distributions/velocity_run_fixture.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/size_relations_truth.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -246,16 +245,6 @@ class SizeRelationAccuracy : public VelocityRunFixture {
         c.settings();
         ApplyModelParams();
     }
-
-    modeltest::Keep<double, double, double, double, int, float, float, float, float, float, float,
-                    float, float, float, float, float, float, float, float, std::uint8_t>
-        relations{dPowerLawA,          dPowerLawB,          dVbarOfMOffset,
-                  dVbarOfMIncrement,   iVbarOfMScale,       fScalingKs,
-                  fScalingBs,          fWormCrossSection,   fWormPersistenceLength,
-                  fWormMonomerMass,    fWormHydration,      fConformationalM,
-                  fConformationalSMin, fConformationalSMax, fBimodalFf0,
-                  fBimodalSMin,        fBimodalSMax,        fLinearRodParam,
-                  fDiscreteS,          bFMNoDiffusion};
 };
 
 // Each model on the data of its own relation: the peaks within 1 % of their

@@ -16,7 +16,6 @@
 #include "neq_fixture.h"
 #include "numerics/statistics.h"
 #include "state/continuous_model_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -167,7 +166,6 @@ TEST_F(Tikhonov, InnerRunsRegularizeOnlyTheFinalRun) {
 // solution last evaluated and its own chi-square, whose ratio the shortfall
 // record keeps for the fit text; a target met next clears it.
 TEST_F(Tikhonov, UnreachableTargetEnds) {
-    const modeltest::Keep<RegularizationShortfallRecord> kept{RegularizationShortfall};
     Equations(10);
     fConfidenceLevel = 1e6f;
     TikhonovRegularization();

@@ -40,7 +40,6 @@
 #include "tests/distributions/dls_run_fixture.h"
 #include "tests/support/dls_course_data.h"
 #include "tests/support/dls_course_keys.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/number_rows.h"
 
 namespace {
@@ -134,9 +133,6 @@ class TimeResolvedDls : public DlsRunFixture {
     }
 
     std::string folder;
-
-  private:
-    modeltest::Keep<float> window_{fDlsTimeWindow};
 };
 
 // A record every 15 s for 20 min, 5 nm spheres for the first 10 min and

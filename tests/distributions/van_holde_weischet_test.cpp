@@ -65,9 +65,6 @@ class VanHoldeWeischet : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int> keep{
-        bVhwFlotation, bShowLsgExtrapolationPlot, bExtrapolationPlotShown, bModelVanHoldeWeischet,
-        nKernelComponents};
 };
 
 TEST_F(VanHoldeWeischet, EveryFractionExtrapolatesToTheSpeciesS) {

@@ -66,11 +66,5 @@ class VelocityRunFixture : public ::testing::Test {
     modeltest::ModelGlobalsGuard guard;
 
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int, int,
-                    std::uint8_t, std::uint8_t, std::string>
-        keep_{bRegMaxEnt,          bRegShowBoth,    bSuppressBaselineCorrMaxEnt,
-              bUseMultipleThreads, bWizardMessages, nLammThreads,
-              nNEQThreads,         bRealtimeStop,   bRegTikhonov,
-              szSdistPath};
     HookTablesKept hooks_;
 };

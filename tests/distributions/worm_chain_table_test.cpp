@@ -13,13 +13,11 @@
 #include "platform/headless/headless.h"
 #include "state/scratch_paths.h"
 #include "state/solution_params.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
 TEST(WormChainTable, GridConvertedToWaterAt20C) {
     platform::headless::Session session;
-    modeltest::Keep<SolutionParamsRecord, int> keep{SolutionParams, nKernelComponents};
     SolutionParams.fVbar = 0.73f;
     SolutionParams.fBufferDensity = 1.02f;
     SolutionParams.fVRho = 0.73f * 1.02f;

@@ -92,8 +92,6 @@ class CofMSmoothing : public MstarFixture {
         EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     }
     modeltest::ModelGlobalsGuard modelGuard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> regularization_{
-        bRegTikhonov, bRegMaxEnt, bRegShowBoth};
 };
 
 TEST_F(CofMSmoothing, OneScanRunsAndReentersWithSmoothing) {

@@ -38,8 +38,6 @@ class AssociatingComponent : public simtest::FixedGridSimulationTest {
         bModelNonidealSingle = 0;
         UseFixedGrid(500);
     }
-    modeltest::Keep<AssociationParamsRecord, std::uint8_t, double> keep{AssocParams, bAutoSGrid,
-                                                                        dSGrid};
 };
 
 TEST_F(AssociatingComponent, TheSlotsFillTheRecordWithTheOligomersDerived) {

@@ -46,8 +46,6 @@ class ContiParamVector : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<float, int, ContiVectorPositions> keep{fContiFf0, bContiFf0Floated,
-                                                           ContiPositions};
 };
 
 // Which parameters are in the vector and in which order, by the float flags:
@@ -222,44 +220,6 @@ class ContiParamRows : public ContiParamVector {
                 &bModelZone,
                 &bDiscreteComponentByMass};
     }
-
-    modeltest::Keep<BufferSedParamsRecord, NonlinearDetectionStateRecord, AssociationParamsRecord,
-                    float, float, float, float, float, float, float, float, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t>
-        values{BufferSedParams,
-               NonlinearDetectionState,
-               AssocParams,
-               fBimodalFf0,
-               fScalingKs,
-               fScalingBs,
-               fWormPersistenceLength,
-               fDiscreteS,
-               fDiscreteD,
-               fDiscreteM,
-               fCvD,
-               bContiFloatVbar,
-               bScalingKsFloated,
-               bScalingSecondFloated,
-               bWormPersistenceFloated,
-               bInvariantDFloated,
-               bCvDFloated};
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t>
-        variants{bModelBimodal,
-                 bModelBimodalPlusDiscrete,
-                 bModelFixFf0FloatVbar,
-                 bModelScalingLaw,
-                 bModelFMScaling,
-                 bModelWormlike,
-                 bModelContiSDiscreteFromEst,
-                 bModelContiSPlusDiscrete,
-                 bModelCsFf0,
-                 bModelCsFf0Discrete,
-                 bModelContiV,
-                 bDiscreteComponentByMass};
-    modeltest::Keep<LocalSolventParamsRecord, std::uint8_t> solvent{LocalSolventParams,
-                                                                    bInhomogeneousSolvent};
 };
 
 TEST_F(ContiParamRows, EachRowPacksBoundsAndSteps) {

@@ -13,7 +13,6 @@
 #include "simulation_fixture.h"
 #include "state/lamm_option_settings.h"
 #include "state/run_state.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -190,8 +189,6 @@ TEST_F(DiscreteSimulation, AKeyPressEndsTheRunBeforeTheNextSpecies) {
 // over the radial resolution (the passes that correct for it start from
 // unit loadings too).
 TEST_F(DiscreteSimulation, LoadingsFromTotalAndFractions) {
-    const modeltest::Keep<std::uint8_t, std::uint8_t> keep{bAbsorbanceData,
-                                                           bSimulateRadialResolution};
     const struct {
         const char* name;
         float c1, c2;

@@ -85,7 +85,6 @@ class DlsSpecies : public simtest::SimulationTest {
         }
         return std::sqrt(sum / count);
     }
-    modeltest::Keep<std::uint8_t, std::uint8_t> flags{bModelDlsStokesRadii, bModelDlsCumulants};
 };
 
 TEST_F(DlsSpecies, OneSphereIsModelledAndItsDFoundBackFromNoisyData) {

@@ -69,10 +69,6 @@ class EquilibriumRunOn : public simtest::FixedGridSimulationTest {
         v[10] = 0;  // B not loaded
         v[4] = v[12] = 1;
     }
-    modeltest::Keep<AssociationParamsRecord, ReactingSystemParamsRecord, std::uint8_t, std::uint8_t,
-                    std::uint8_t>
-        keep{AssocParams, ReactingSystemParams, bSimulateToEquilibrium, bModelMonomerDimer,
-             bModelHeteroAB};
 };
 
 TEST_F(EquilibriumRunOn, TheLastScansFitIsTheEquilibriumProfile) {

@@ -82,7 +82,6 @@ class ErrorSurfaceTest : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<AssociationParamsRecord> association{AssocParams};
     std::string path;
     int refits = 0;
 };

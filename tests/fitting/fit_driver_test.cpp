@@ -34,7 +34,6 @@
 #include "state/solution_params.h"
 #include "tests/fitting/fit_driver_fixture.h"
 #include "tests/support/data_from_truth.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -610,8 +609,6 @@ TEST_F(FitDriverTest, TheSimplexFitFindsTheTruthAndKeepsTheMeniscusInItsRange) {
 // any loading the parameters held, and reproduces the scans. Simulated at
 // unit loading alone, the averaged shape would be that of loading 1.
 TEST_F(FitDriverTest, ARunWithAveragedAbsorbanceFindsTheLoadingOfTheScans) {
-    const modeltest::Keep<std::uint8_t, float> options{bSimulateRadialResolution,
-                                                       fConvolutionRange};
     bSimulateRadialResolution = 1;
     fConvolutionRange = 0.1f;
     MakeTruth();

@@ -257,7 +257,6 @@ TEST_F(FitInfoTextTest, TheShortBlockShowsTheModelsOwnLinesOrThePrefixAlone) {
     EXPECT_EQ(lines[3].text, "D*10e7 = ");
     EXPECT_EQ(lines[4].text, "");
     // A continuous model's fitted frictional ratio is on the page as well.
-    const modeltest::Keep<float> ff0{fContiFf0};
     fContiFf0 = 1.3125f;
     bModelContinuous = 1;
     lines = ComposeShortFitInfoLines(0, 0);
@@ -289,25 +288,6 @@ TEST_F(FitInfoTextTest, TheShortBlockDrawsItsNonEmptyLines) {
 // the frictional ratio (or what the model has in its place) and the discrete
 // component; the analyses without fitted parameters show neither.
 TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParameters) {
-    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                          std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                          float, float, float, float, float, float>
-        kept{bRegMaxEnt,
-             bRegTikhonov,
-             bRegShowBoth,
-             bModelCsFf0,
-             bModelLsGStar,
-             bModelContiSPlusDiscrete,
-             bDiscreteComponentByMass,
-             bModelContinuousInS,
-             bModelBimodal,
-             bModelVanHoldeWeischet,
-             fDiscreteS,
-             fDiscreteM,
-             fDiscreteD,
-             fFf0Min,
-             fFf0Max,
-             fFf0Count};
     struct Case {
         const char* name;
         std::function<void()> set;
@@ -420,19 +400,6 @@ TEST_F(FitInfoTextTest, ContinuousModelsShowTheirRegularizationAndFittedParamete
 // float; the c(M) model with the vbar(M) law shows the law; c(v) shows its
 // own D.
 TEST_F(FitInfoTextTest, ContinuousModelsShowTheQuantitiesTheyUse) {
-    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                          std::uint8_t, float, double, double, int, SolutionParamsRecord>
-        kept{bModelContinuousInS,
-             bModelFixFf0FloatVbar,
-             bContiFloatVbar,
-             bModelVbarM,
-             bModelContiV,
-             bModelCMInvariantD,
-             fCvD,
-             dVbarOfMOffset,
-             dVbarOfMIncrement,
-             iVbarOfMScale,
-             SolutionParams};
     const struct {
         const char* name;
         std::function<void()> set;
@@ -496,9 +463,6 @@ TEST_F(FitInfoTextTest, ContinuousModelsShowTheQuantitiesTheyUse) {
 // 210 the non-ideality constants, and line 250, with a synthetic boundary,
 // the boundary and the overlay fractions in place of the vbar.
 TEST_F(FitInfoTextTest, TheNonidealMultipleSpeciesModelShowsItsSpeciesAndConstants) {
-    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, AssociationParamsRecord, double>
-        kept{bModelNonidealMultiple, bSyntheticBoundary, bFitStartTime, AssocParams,
-             dSignalPerConc};
     struct Case {
         const char* name;
         float loading2, loading3;

@@ -69,11 +69,6 @@ class LocalSolventRun : public simtest::FixedGridSimulationTest {
         }
         return largest;
     }
-
-  private:
-    modeltest::Keep<SolventGradientParamsRecord, LocalSolventParamsRecord, SolutionParamsRecord,
-                    std::uint8_t>
-        keep_{SolventGradientParams, LocalSolventParams, SolutionParams, bInhomogeneousSolvent};
 };
 
 TEST_F(LocalSolventRun, PerSpeciesSolverFollowsTheGradientAsTheGlobalSolverDoes) {

@@ -35,7 +35,6 @@ class ReactingSystemRun : public simtest::FixedGridSimulationTest {
         bModelHeteroAB = 0;
         FixedGridSimulationTest::TearDown();
     }
-    modeltest::Keep<ReactingSystemParamsRecord, int> keep{ReactingSystemParams, bTrackTotalAmount};
 };
 
 TEST_F(ReactingSystemRun, TheSlotsFillTheRecordWithTheComplexDerived) {

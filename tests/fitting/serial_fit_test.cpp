@@ -14,7 +14,6 @@
 #include "state/continuous_model_settings.h"
 #include "state/fluorescence_options.h"
 #include "state/solution_params.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -64,8 +63,6 @@ class MaxedOut : public ::testing::Test {
             ppData[i][point] = at[i - 1];
         }
     }
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> kinds{
-        bAbsorbanceData, bInterferenceData, bFluorescenceData};
 };
 
 TEST_F(MaxedOut, TheFirstPointInsideTheBandOfAnyScanDecides) {
@@ -152,7 +149,6 @@ class ListSeriesTexts : public ::testing::Test {
     }
     const std::vector<SerialRange> ranges = {{1, 5}, {5, 11}};
     std::vector<SerialRangeResult> results = std::vector<SerialRangeResult>(2);
-    modeltest::Keep<SolutionParamsRecord, float> kept{SolutionParams, fContiFf0};
 };
 
 TEST_F(ListSeriesTexts, IntegralsSummaryAndIdSwOfASet) {
@@ -186,7 +182,6 @@ TEST(ListSeriesMaxedOut, ZerosForEveryRange) {
 }
 
 TEST(ListSeriesFluorescenceLine, ThePiecesOfTheOptionsInUse) {
-    modeltest::Keep<FluorescenceSignalOptionsRecord> kept{FluorescenceSignalOptions};
     const auto with = [](auto edit) {
         FluorescenceSignalOptionsRecord f;
         f.fConvolutionWidth = 0.0123f;

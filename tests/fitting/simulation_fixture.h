@@ -131,8 +131,6 @@ class SimulationTest : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<int, std::uint8_t> simulatedFrom_{iFirstSimulatedScan,
-                                                      bFirstScanIsInitialProfile};
     int redraws = 0;
     int detectionCalls = 0;
     HookTablesKept hooks_;
@@ -166,12 +164,6 @@ class FixedGridSimulationTest : public SimulationTest {
         FreeLammArrays();
         GlobalSolverHooks.showProgress = [](double ri) { ShowSimulationProgress(ri); };
     }
-
-  private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t>
-        solverKeep_{bAutoDynamicGridSize, bOptimizeGridSpacing, bFixedTimeStep,
-                    bTruncateGrid,        bModelZone,           bModelContinuous};
 };
 
 }  // namespace simtest

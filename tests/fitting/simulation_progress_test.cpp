@@ -236,8 +236,6 @@ TEST_F(SimulationProgress, AKeyPressIsLeftToTheReactingMonitor) {
 // solution steps it: one a former solution left behind is not this
 // solution's (the associating and reacting solvers carry no co-solute).
 TEST_F(SimulationProgress, OnlyTheCosoluteOfThePresentSolutionIsSaved) {
-    modeltest::Keep<SolventGradientParamsRecord, std::uint8_t> keep{SolventGradientParams,
-                                                                    bInhomogeneousSolvent};
     const std::filesystem::path folder = std::filesystem::path(session.tempFolder()) / "cosolute";
     std::filesystem::create_directories(folder);
     for (int k = 1; k <= nScans; ++k) {

@@ -93,11 +93,6 @@ class SimulationWarnings : public simtest::FixedGridSimulationTest {
         }
         return largest;
     }
-
-  private:
-    modeltest::Keep<LocalSolventParamsRecord, std::uint8_t, AssociationParamsRecord,
-                    ReactingSystemParamsRecord>
-        keep_{LocalSolventParams, bInhomogeneousSolvent, AssocParams, ReactingSystemParams};
 };
 
 TEST_F(SimulationWarnings, EachLimitedModelWarnsAndIsSimulated) {

@@ -50,9 +50,6 @@ class SpeciesLoop : public simtest::FixedGridSimulationTest {
             std::fill(ppFit[k] + 1, ppFit[k] + pnPoints[k] + 1, 0.0f);
         }
     }
-
-    modeltest::Keep<double, float, float, int, int> options{
-        dSGrid, fAutoAlgorithmS, fPointsPerSigma, nGridLowerLimit, nGridUpperLimit};
 };
 
 TEST_F(SpeciesLoop, ClosedFormSignalsNeedNoLammSolution) {

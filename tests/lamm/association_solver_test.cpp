@@ -119,7 +119,6 @@ class AssociationSolver : public gstest::GlobalSolverTest {
     static double LoadedAmount(double c0) {
         return c0 * (kEnd * kEnd - kTop * kTop) / 2 * gstest::kCellFactor;
     }
-    modeltest::Keep<AssociationParamsRecord, double> keep{AssocParams, dSignalPerConc};
 };
 
 // An equilibrium case: the model's flags and parameters, and its profile.
@@ -482,10 +481,6 @@ TEST_F(AssociationSolver, NothingWithoutTheAssociationBlock) {
 
 class AssociationLawEdges : public ::testing::Test {
   protected:
-    modeltest::Keep<AssociationParamsRecord, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, double, SolventGradientParamsRecord>
-        keep{AssocParams,        bModelMonomerDimer,   bModelMonomerTrimer, bModelSelfAssoc124,
-             bModelSelfAssoc148, bModelNonidealSingle, dSignalPerConc,      SolventGradientParams};
     void SetUp() override {
         AssocParams = AssociationParamsRecord{};
         SolventGradientParams = SolventGradientParamsRecord{};

@@ -52,10 +52,6 @@ class CosoluteGradient : public GlobalSolverTest {
         const SolventGradientParamsRecord& p = SolventGradientParams;
         return SectorAmount(p.pCosoluteGrid, p.pCosoluteConc, p.nCosoluteGridPoints);
     }
-
-    modeltest::Keep<SolventGradientParamsRecord, LocalSolventParamsRecord, std::uint8_t, ExtraPair>
-        keepCosolute_{SolventGradientParams, LocalSolventParams, bInhomogeneousSolvent,
-                      LamellaWidth};
 };
 
 TEST_F(CosoluteGradient, UniformGridFromMeniscusToBottomAndTooSmallGrids) {
@@ -242,7 +238,6 @@ TEST_F(CosoluteGradient, TheNonidealComponentsCsClSwitchIsNotTheCosolutes) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/s.dat") << "0\n";
     std::ofstream(folder + "/d.dat") << "0\n";
-    modeltest::Keep<AssociationParamsRecord> keep{AssocParams};
     AssocParams.bPolynomialLaws = 1;
     AssocParams.bCsClLaws = 1;
     SolventGradientParamsRecord& p = SolventGradientParams;

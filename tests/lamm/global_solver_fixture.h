@@ -205,10 +205,6 @@ class GlobalSolverTest : public ::testing::Test {
 
     platform::headless::Session session;
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, double, double, std::uint8_t, std::uint8_t,
-                    std::uint8_t>
-        options{bFixedTimeStep,       bTruncateGrid,         dTruncateThreshold, dSGrid,
-                bModelLinearGeometry, bModelExternalLoading, bModelGeometry282};
     std::vector<double> scanTimes;
     std::vector<Snapshot> snapshots;
     std::vector<Step> steps;

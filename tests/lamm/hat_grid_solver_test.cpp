@@ -53,10 +53,7 @@ TEST(HatGridIntegrals, TriplesSumOverTheThirdHatToTheSectorElements) {
     EXPECT_EQ(HatTripleMassR(x.data(), n, 2, 3, 4), 0);
 }
 
-class AssociationLaws : public ::testing::Test {
-  protected:
-    modeltest::Keep<AssociationParamsRecord> keep{AssocParams};
-};
+class AssociationLaws : public ::testing::Test {};
 
 TEST_F(AssociationLaws, MonomerTrimerRootAndTheLimitsOfTheAverages) {
     AssociationParamsRecord& p = AssocParams;
@@ -112,7 +109,6 @@ class HatGrid : public gstest::GlobalSolverTest {
         bModelMonomerTrimer = trimer ? 1 : 0;
         Allocate(n, true);
     }
-    modeltest::Keep<AssociationParamsRecord> keep{AssocParams};
 };
 
 TEST_F(HatGrid, TheFirstStepIsOneSecondThenTheStepIsClippedToThePeriodAndTheScans) {

@@ -120,9 +120,6 @@ class ReactingSolver : public gstest::GlobalSolverTest {
     }
 
     std::vector<FreeSnapshot> free;
-    modeltest::Keep<ReactingSystemParamsRecord, std::uint8_t, std::uint8_t, std::uint8_t, int>
-        keepReacting{ReactingSystemParams, bDiagnosticsOutput, bPlotComponents, bMovingHat,
-                     bTrackTotalAmount};
 };
 
 // The largest difference, over the fitting range, of a recorded profile from

@@ -140,9 +140,6 @@ class LocalSolvent : public GlobalSolverTest {
         const int n = LammSolverState.nAllocatedPoints;
         return std::vector<double>(LammSolverArrays.pConc, LammSolverArrays.pConc + n + 1);
     }
-
-    modeltest::Keep<SolventGradientParamsRecord, LocalSolventParamsRecord, std::uint8_t> keep_{
-        SolventGradientParams, LocalSolventParams, bInhomogeneousSolvent};
 };
 
 TEST_F(LocalSolvent, SedimentationInTheMeanSolvent) {

@@ -19,7 +19,6 @@
 #include "state/model_flags.h"
 #include "tests/qt/distribution_window_fixture.h"
 #include "tests/support/gs_boundary_data.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -31,10 +30,6 @@ class BoundaryModelQtTest : public DistributionWindowFixture {
         DeleteDataPlots();
         DistributionWindowFixture::TearDown();
     }
-
-  private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, int> keep_{bModelContinuous, bModelLsGStar,
-                                                           nKernelComponents};
 };
 
 TEST_F(BoundaryModelQtTest, TheModelOfAGaussianGsOverItsScans) {

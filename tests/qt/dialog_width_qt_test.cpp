@@ -193,7 +193,6 @@ class DialogWidthQtTest : public AppWindowFixture {
         AppWindowFixture::TearDown();
     }
     modeltest::ModelGlobalsGuard guard_;
-    modeltest::Keep<BufferSedParamsRecord, std::uint8_t> kept_{BufferSedParams, bWizardMessages};
     std::vector<std::uint8_t> savedFlags_;
 };
 

@@ -134,8 +134,6 @@ TEST_F(DistributionPlotQtTest, DataFitResidualsAndDistributionAreShown) {
 
 TEST_F(DistributionPlotQtTest, AfterACsRunTheWindowShowsItsDistribution) {
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::string, std::uint8_t, std::uint8_t, std::uint8_t, int> keep{
-        szSdistPath, bWizardMessages, bRegMaxEnt, bRegShowBoth, nLammThreads};
     szSdistPath = programFolder_ + "/sdist.dat";
     bWizardMessages = bRegMaxEnt = bRegShowBoth = 0;
     nLammThreads = 2;
@@ -241,7 +239,6 @@ int RedPixels(const QImage& image, QRect area) {
 // that no letter is cut. Saved as select_range_1024x700.png and
 // select_range_1400x1000.png.
 TEST_F(DistributionPlotQtTest, TheSelectRangeLabelFitsItsButton) {
-    modeltest::Keep<std::uint8_t> wizard{bWizardMessages};
     bWizardMessages = 0;
     LoadScansAndTwoPeaks();
     for (const QSize size : {QSize(1024, 700), QSize(1400, 1000)}) {
@@ -286,7 +283,6 @@ TEST_F(DistributionPlotQtTest, TheSelectRangeLabelFitsItsButton) {
 }
 
 TEST_F(DistributionPlotQtTest, AnIntegrationRangeIsHighlightedReportedAndShaded) {
-    modeltest::Keep<std::uint8_t> wizard{bWizardMessages};
     bWizardMessages = 0;
     LoadScansAndTwoPeaks();
     ShowDistributionPlot();

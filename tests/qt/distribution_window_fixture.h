@@ -38,10 +38,6 @@ class DistributionWindowFixture : public AppWindowFixture {
 
   private:
     modeltest::ModelGlobalsGuard guard_;
-    modeltest::Keep<std::string, std::string, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, int>
-        keep_{szSdistPath,  szLastDialogFolder, bWizardMessages, bRegMaxEnt,
-              bRegShowBoth, bRegTikhonov,       nLammThreads};
 };
 
 }  // namespace velmor_qt_test

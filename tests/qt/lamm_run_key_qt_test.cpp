@@ -37,7 +37,6 @@
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "tests/qt/run_window_fixture.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 
 namespace {
@@ -214,8 +213,6 @@ class LammRunKeyOnQtBackendCountingLooks : public RunWindowFixture,
     }
 
     static constexpr int kScans = 6;
-    // The idle window's key flag and the mark of Escape that the polls set.
-    modeltest::Keep<std::uint8_t, std::uint8_t> keyFlags_{bKeyInterrupt, bEscapePressed};
     QtBackendCountingLooks* counting_ = nullptr;
 };
 

@@ -79,11 +79,6 @@ class ModelDialogControlsQtTest : public DistributionWindowFixture {
             main().DispatchCommand(id);
         }
     }
-
-  private:
-    modeltest::Keep<AssociationParamsRecord, double, std::uint8_t, std::uint8_t, std::uint8_t>
-        keep_{AssocParams, dSignalPerConc, bContiNonidUseCommonGrid, bDlsLinearDistribution,
-              bSyntheticBoundary};
 };
 
 TEST_F(ModelDialogControlsQtTest, ScreenSizeDialogsShowTheirModelControls) {

@@ -36,8 +36,6 @@ class MonteCarloBandQtTest : public AppWindowFixture {
         AppWindowFixture::TearDown();
     }
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::string> keep{
-        bRegMaxEnt, bRegShowBoth, bUseMultipleThreads, szSdistPath};
 };
 
 TEST_F(MonteCarloBandQtTest, TheBandFramesTheMeanInRedAndBlue) {

@@ -104,8 +104,6 @@ TEST_F(MstarDisplayQtTest, TwoSpeciesSetShowsTheFourPlots) {
 TEST_F(MstarDisplayQtTest, CofMSmoothingShowsTheFitAndItsStatistics) {
     // The c(M) model and its settings are put back afterwards.
     const modeltest::ModelGlobalsGuard guard;
-    const modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> regularization{
-        bRegTikhonov, bRegMaxEnt, bRegShowBoth};
     showWindow();
     window().frame().resize(1200, 860);
     const std::string folder = folder_.path().toStdString() + "/";

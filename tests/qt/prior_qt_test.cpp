@@ -21,7 +21,6 @@
 #include "state/lamm_option_settings.h"
 #include "state/preference_settings.h"
 #include "tests/qt/distribution_window_fixture.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -40,7 +39,6 @@ class PriorQtTest : public DistributionWindowFixture {
 
   private:
     PriorSettingsKeep prior_;
-    modeltest::Keep<std::uint8_t, std::uint8_t> solver_{bClaverie, bMovingHat};
 };
 
 TEST_F(PriorQtTest, TheDialogShowsThreePeaks) {

@@ -23,7 +23,6 @@ class ReactingDialogQtTest : public AppWindowFixture {
         showWindow();
     }
     modeltest::ModelGlobalsGuard guard_;
-    modeltest::Keep<ReactingSystemParamsRecord> keep_{ReactingSystemParams};
 };
 
 TEST_F(ReactingDialogQtTest, ShowsTheSystemsFieldsUnderItsTitle) {

@@ -336,9 +336,6 @@ TEST_F(RunFitQtTest, ScreenSizeWindowAfterAModelChange) {
 // Then the electrophoresis dialog (322) with the drift
 // velocity and the column length, saved as parameters_electrophoresis.png.
 TEST_F(RunFitQtTest, ZoneRunAndTheZoneAndElectrophoresisDialogs) {
-    // The zone's c(s) switches the regularization: the later tests start
-    // from the choice this one found.
-    const modeltest::Keep<std::uint8_t, std::uint8_t> keptRegularization{bRegTikhonov, bRegMaxEnt};
     SetCell(6.0f, 7.2f);
     FitControl.bParamsAsM = 1;
     ASSERT_TRUE(Choose(246));
@@ -696,8 +693,6 @@ TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
 // "r" lets it run through the rest, and the window then shows the last
 // window's sizes (time_course_last.png). The files of the course are written.
 TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
-    const modeltest::Keep<float, std::uint8_t, std::string> kept{fDlsTimeWindow, bModelDlsRhTime,
-                                                                 szLastDialogFolder};
     const std::string folder = programFolder_ + "/course";
     // The records' folder, as the file dialog that chose them leaves it.
     szLastDialogFolder = folder;
@@ -738,8 +733,6 @@ TEST_F(RunFitQtTest, TimeCourseOfSizesShowsEachWindow) {
 // <screen>_time_course_waiting.png); Escape then stops the course as "s"
 // does, its files hold the window computed, and one box says so.
 TEST_F(RunFitQtTest, ScreenSizeTimeCourseWaitsWithItsKeysShown) {
-    const modeltest::Keep<float, std::uint8_t, std::string, std::uint8_t> kept{
-        fDlsTimeWindow, bModelDlsRhTime, szLastDialogFolder, bFitStoppedByUser};
     window().frame().hide();
     window().frame().resize(1024, 768);
     window().show();

@@ -36,8 +36,6 @@ class SAppPlotQtTest : public AppWindowFixture {
         AppWindowFixture::TearDown();
     }
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, float> keep{
-        bModelVanHoldeWeischet, bShowLsgExtrapolationPlot, bVhwFlotation, fContiResolution};
 };
 
 TEST_F(SAppPlotQtTest, TheSAppPlotCoversTheWindowUntilEsc) {

@@ -46,9 +46,6 @@ class VanHoldeWeischetQtTest : public AppWindowFixture {
     }
 
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, float, std::uint8_t> keep{
-        bModelVanHoldeWeischet, bShowLsgExtrapolationPlot, bVhwFlotation, fContiResolution,
-        bWizardMessages};
 };
 
 TEST_F(VanHoldeWeischetQtTest, AFractionEmptyAtEveryResolutionIsSaidAndTheAnalysisBeforeKept) {

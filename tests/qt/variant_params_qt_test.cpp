@@ -30,7 +30,6 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/qt/distribution_window_fixture.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -77,10 +76,6 @@ class VariantParamsQtTest : public DistributionWindowFixture {
         EXPECT_EQ(script.unexpected(), 0);
         return seen;
     }
-
-  private:
-    modeltest::Keep<float, float, float, float> grid_{fFf0Min, fFf0Max, fFf0Count,
-                                                      fRadialResolution};
 };
 
 TEST_F(VariantParamsQtTest, SizeAndShapeDialogShowsItsGridAndPlotChoices) {

@@ -1,5 +1,21 @@
-// Keeps the model records, flags and settings that the simulations and fits read
-// and write as a test found them and gives them back at its end.
+// The hand guards that stay beside the listener that keeps every global a
+// header declares around each test (tests/support/globals_kept.h). The
+// listener gives back what a test changed in a plain or a copyable global,
+// and only watches the rest: a pointer, an owner, and the records named in
+// tests/support/globals_not_kept.txt (LammSolverArrays). What it watches it
+// cannot give back, and it gives back only at the test's end. So a guard
+// here stays where a test needs more:
+//
+// - ModelGlobalsGuard frees the global solver arrays a test allocated
+//   (FreeLammArrays): the listener only checks that LammSolverArrays is as
+//   the test found it.
+// - Keep and KeepArray stay where they give back a pointer global (a test
+//   points it at arrays of its own), a member of a watched record
+//   (CurrentPlots, LammSolverArrays), a hook table whose hooks call into the
+//   test until the guard ends, or a global at the end of a block within a
+//   test, for the steps that follow.
+// A Keep of a plain or a copyable global for a whole test or fixture is the
+// listener's work and is not written.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +32,7 @@
 #include "state/fluorescence_options.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
+#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
@@ -59,84 +76,6 @@ class ModelGlobalsGuard {
     struct FreeArraysAtEnd {
         ~FreeArraysAtEnd() { FreeLammArrays(); }
     } freeArrays_;
-    KeepArray<ExtraPair, 11> extraParams_{ExtraParams};
-    KeepArray<float, 5> extraValue_{pExtraValue};
-    KeepArray<std::int32_t, 5> extraFloated_{pExtraFloated};
-    KeepArray<float, 5> loading_{fSpeciesLoading};
-    Keep<ContiModelsLeftRecord> modelsLeft_{ContiModelsLeft};
-    Keep<FitParam, FitParam, FitParam, ModelParamsRecord, DiscreteSpeciesRecord, ExtraPair,
-         ExtraPair, ExtraPair, ExtraPair, float, std::uint8_t, std::uint8_t, std::uint8_t,
-         std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, FitControlRecord,
-         SolutionParamsRecord, LammSolverStateRecord, LammGridShapeRecord, float, float>
-        model_{Meniscus,          Bottom,      Baseline,         ModelParams,
-               DiscreteSpecies,   ExtraSlot20, ExtraSlot21,      ExtraSlot22,
-               LamellaWidth,      fStartTime,  bStartTimeOffset, bLinearBaseline,
-               bLinearAmplitudes, bFitRINoise, bExpInitialDist,  bConstantInitialDist,
-               bLocalConc,        FitControl,  SolutionParams,   LammSolverState,
-               LammGridShape,     FitLeftLim,  FitRightLim};
-    Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-         std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-         std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-         std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-         std::uint8_t>
-        flags_{bModelDiscreteSpecies,
-               bModelMonomerDimer,
-               bModelMonomerTrimer,
-               bModelSelfAssoc124,
-               bModelSelfAssoc148,
-               bModelNonidealSingle,
-               bModelNonidealMultiple,
-               bModelHeteroAB,
-               bModelZone,
-               bModelElectrophoresis,
-               bModelContinuous,
-               bModelContiSInvariantD,
-               bLsgAreaExtrapolation,
-               bNonidealComponent1,
-               bSimulateToEquilibrium,
-               bInteractiveRun,
-               bDlsData,
-               bEquilibriumData,
-               bAbsorbanceData,
-               bIntensityData,
-               bModelContinuousInS,
-               bModelCsFf0,
-               bSuppressDistributionPlot,
-               bTimesFromW2t,
-               bAutoTimesFromW2t};
-    Keep<float, float, float, float, float, float, int, float, std::uint8_t, std::uint8_t,
-         std::uint8_t, std::uint8_t, std::uint8_t, double, std::uint8_t, std::uint8_t, std::uint8_t,
-         int, std::uint8_t, std::uint8_t, float, std::uint8_t, float,
-         FluorescenceSignalOptionsRecord, NonlinearDetectionStateRecord,
-         RegularizationShortfallRecord>
-        settings_{fContiMin,
-                  fContiMax,
-                  fContiResolution,
-                  fConfidenceLevel,
-                  fContiConfidenceLevel,
-                  fContiFf0,
-                  bContiFf0Floated,
-                  fInvariantD,
-                  bMovingHat,
-                  bClaverie,
-                  bAutoFEAlgorithm,
-                  bRampRotorSpeed,
-                  bShutOffBackDiffusion,
-                  dBackDiffusionLevel,
-                  bSimulateTimeResolution,
-                  bSimulateRadialResolution,
-                  bUseSpeedSteps,
-                  bTrackTotalAmount,
-                  bBackDiffusionOff,
-                  bCheckRotorAcceleration,
-                  fScanVelocity,
-                  bAutoSGrid,
-                  fConvolutionRange,
-                  FluorescenceSignalOptions,
-                  NonlinearDetectionState,
-                  RegularizationShortfall};
-    // The f/f0 grid of c(s,f/f0).
-    Keep<float, float, float, int> ff0Grid_{fFf0Min, fFf0Max, fFf0Count, nFf0Points};
 };
 
 }  // namespace modeltest

@@ -38,8 +38,6 @@ inline void FreeRunArrays() {
 // The analysis files' paths the generator sets, the c(s) model and the plot
 // layout its distribution squeezes, given back at the end.
 struct RunStateKept {
-    modeltest::Keep<std::string, std::string, std::string> paths{szTmpParamsPath, szSdistPath,
-                                                                 szNotesPath};
     modeltest::Keep<std::uint8_t, int, int, int, int, int, int, int> display{
         bModelContinuousInS,      CurrentPlots.iPlotRight,      CurrentPlots.iPlotLeft,
         CurrentPlots.iPlotTop,    CurrentPlots.iDataPlotBottom, CurrentPlots.iResidualPlotTop,

@@ -24,7 +24,6 @@ class AssociationModelCommands : public ModelWindowFixture {
         bDlsData = 0;
         ModelWindowFixture::TearDown();
     }
-    modeltest::Keep<AssociationParamsRecord, std::uint8_t> keep{AssocParams, bFixedTimeStep};
 };
 
 struct ModelCommand {

@@ -24,7 +24,6 @@
 #include "state/run_state.h"
 #include "tests/support/dls_exports.h"
 #include "tests/support/generate_single_script.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -100,12 +99,7 @@ const NoOpCase kNoOps[] = {
     {"CopyFitDataTableBeforeAFit", 259, true, "Copy Fit Data Table", kNoFit},
 };
 
-class ScansLoaded : public SigmoidScansAtStartup {
-  private:
-    // A Run leaves its fit information pending for the next paint; the
-    // wizard's messages may be switched off by a test.
-    modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bFitInfoPending, bWizardMessages};
-};
+class ScansLoaded : public SigmoidScansAtStartup {};
 
 class CannotAct : public ScansLoaded, public ::testing::WithParamInterface<NoOpCase> {};
 

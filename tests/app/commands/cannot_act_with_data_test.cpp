@@ -76,8 +76,6 @@ class CannotActWithData : public DataStatesFixture {
     }
 
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, float> keep_{bWizardMessages, bFitInfoPending,
-                                                             fContiResolution};
     // ls-g*(s) switches on the times from w^2t.
     modeltest::LammOptionsGuard lammOptions_;
 };
@@ -322,7 +320,6 @@ TEST_F(CannotActWithData, ASolventValueNotAboveZeroIsRefusedAtItsPrompt) {
 // cannot be written, and that is said once for the folder, not at every load
 // and Run.
 TEST_F(CannotActWithData, AReadOnlyDataFolderIsSaidOnce) {
-    const modeltest::Keep<std::uint8_t> scanRms{bWriteScanRms};
     const std::string folder = session.programFolder() + "/readonly/";
     std::filesystem::create_directories(folder);
     std::vector<std::string> paths;

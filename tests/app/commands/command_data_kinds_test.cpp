@@ -25,7 +25,6 @@
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
 #include "state/preference_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -228,8 +227,6 @@ class EveryKind : public DataStatesFixture,
     }
     bool refusedBefore_ = false;
     const std::vector<std::string> kindRefusals_ = DataKindRefusalWords();
-    // A Run leaves its fit information pending for the next paint.
-    modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bFitInfoPending, bWizardMessages};
 };
 
 TEST_P(EveryKind, CommandsActOrRefuseInOneBoxAndWriteNoUnloadableFile) {

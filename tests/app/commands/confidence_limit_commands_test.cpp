@@ -18,7 +18,6 @@
 #include "state/serial_fit.h"
 #include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/generate_single_script.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -191,7 +190,6 @@ TEST_F(ConfidenceLimitCommands, AKeyPressShowsNoLimits) {
 // fit: the limits, shown as 0, say why beside the zeros, after the guard's
 // own message.
 TEST_F(ConfidenceLimitCommands, LimitsOfRefusedFitsSayWhyBesideTheZeros) {
-    modeltest::Keep<std::uint8_t, float> guard{bFlagStrongGradients, fMaxGradient};
     ASSERT_NO_FATAL_FAILURE(MakeDataAndFit());
     bFlagStrongGradients = 1;
     fMaxGradient = 500;

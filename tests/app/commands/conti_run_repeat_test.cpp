@@ -144,10 +144,6 @@ class ContiRunRepeat : public FitWindowFixture {
         values.push_back(CalculateRmsd());
         return values;
     }
-
-  private:
-    modeltest::Keep<std::uint8_t> threads_{bUseMultipleThreads};
-    modeltest::Keep<float> radialResolution_{fRadialResolution};
 };
 
 struct RepeatCase {

@@ -89,7 +89,6 @@ class ContiVariantCommands : public ModelWindowFixture {
     }
 
     VariantValuesAtStart values_;
-    modeltest::Keep<float> radialResolution_{fRadialResolution};
 
   private:
     int gridPoints_ = nGridPoints;

@@ -28,7 +28,6 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -170,8 +169,6 @@ TEST_F(DiscreteRunRepeat, RunsGiveOneFitAfterRunsParametersAndReload) {
 // absorbance is not proportional to the loading, and every Run once
 // simulated the species at the loading the Run before had fitted.
 TEST_F(DiscreteRunRepeat, RunsWithTheRadialResolutionSimulatedGiveOneFit) {
-    const modeltest::Keep<std::uint8_t, float> options{bSimulateRadialResolution,
-                                                       fConvolutionRange};
     ASSERT_NO_FATAL_FAILURE(Generate());
     ASSERT_NO_FATAL_FAILURE(Load());
     ASSERT_EQ(bAbsorbanceData, 1);

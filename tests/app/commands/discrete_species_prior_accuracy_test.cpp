@@ -36,7 +36,6 @@ class DiscreteSpeciesPriorAccuracy : public TwoSpeciesCofSWindow {
     }
 
     PriorSettingsKeep keep;
-    modeltest::Keep<std::string> folder{szLastDialogFolder};
 };
 
 struct ReportedPeak {

@@ -233,7 +233,6 @@ TEST_F(DiscreteSpeciesPriorTest, ADistributionWithoutPeaksIsToldInOneLine) {
 }
 
 TEST_F(DiscreteSpeciesPriorTest, TheTwoDimensionalModelsAskForTheFf0Prior) {
-    modeltest::Keep<std::uint8_t> model{bModelCsFf0Discrete};
     bModelCsFf0Discrete = 1;
     session.answer(platform::IdYes, "assemble prior p(f/f0) from Gaussians?")
         .enter("1.3")

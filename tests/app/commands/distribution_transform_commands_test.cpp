@@ -56,7 +56,6 @@ class DistributionTransformTest : public DistributionCommandsTest {
     }
 
     std::vector<double> s_, c_;
-    modeltest::Keep<float> vbar20{SolutionParams.fVbar20};
 };
 
 TEST_F(DistributionTransformTest, S20wGridFollowsTheRelationAndAreasStay) {
@@ -242,7 +241,6 @@ TEST_F(DistributionTransformTest, SaveWritesTheCurveAsTwoNumbersALine) {
 }
 
 TEST_F(DistributionTransformTest, SaveWithoutADistributionSaysSo) {
-    modeltest::Keep<std::uint8_t> model{bModelContinuous};
     bModelContinuous = 0;
     Command(271);
     EXPECT_TRUE(session.shownBox("no continuous distribution has been calculated"));
@@ -250,10 +248,8 @@ TEST_F(DistributionTransformTest, SaveWithoutADistributionSaysSo) {
 }
 
 TEST_F(DistributionTransformTest, TheTwoDimensionalModelsSaveSixColumnsOnYes) {
-    modeltest::Keep<std::uint8_t> model{bModelCsFf0};
     bModelCsFf0 = 1;
     Alloc2DArrays(4, 2);
-    modeltest::Keep<int> components{n2DComponents};
     n2DComponents = 4;
     for (int i = 1; i <= 4; ++i) {
         p2DS[i] = float(i);

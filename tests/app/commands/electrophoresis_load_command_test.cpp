@@ -20,7 +20,6 @@
 #include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -77,8 +76,6 @@ class ElectrophoresisLoad : public RunAtStartupFixture {
     }
 
     std::string folder;
-    modeltest::Keep<float, std::uint8_t, std::uint8_t> kept_{fRadialResolution, bTimesFromW2t,
-                                                             bRampRotorSpeed};
 };
 
 TEST_F(ElectrophoresisLoad, MarksTheSetSelectsElectrophoresisAndAPlainLoadClearsIt) {

@@ -17,7 +17,6 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "tests/app/commands/fit_window_fixture.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -45,8 +44,6 @@ class ErrorSurfaceCommands : public FitWindowFixture {
         session.clearTranscript();
     }
     std::vector<Event> Prompts() const { return session.events(Event::Kind::Prompt); }
-
-    modeltest::Keep<AssociationParamsRecord> association_{AssocParams};
 };
 
 // s 4.3 and 4.5, D 5.5 and 6.5 around the truth: four refits, the snake

@@ -371,8 +371,6 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
     }
 
   private:
-    // What the M* display keeps beside its state.
-    modeltest::Keep<std::uint8_t, std::uint8_t> mstar_{bCofMSmoothing, bMstarEntered};
     Loaded loaded_ = Loaded::DiscreteCell;
     std::shared_ptr<int> courseRuns_ = std::make_shared<int>(0);
     std::tuple<DiscreteSpeciesRecord, ModelParamsRecord, FitParam, FitParam, FitParam, float>

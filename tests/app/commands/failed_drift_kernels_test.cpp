@@ -25,7 +25,6 @@
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
 #include "tests/app/failed_command_checks.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -71,9 +70,6 @@ class FailedDriftKernels : public RunAtStartupFixture {
         }
         return fits;
     }
-
-    modeltest::Keep<float, std::uint8_t, std::uint8_t> kept_{fRadialResolution, bTimesFromW2t,
-                                                             bRampRotorSpeed};
 };
 
 TEST_F(FailedDriftKernels, AFailureWhileTheWorkersSolveIsSaidOnceAfterTheyEnded) {

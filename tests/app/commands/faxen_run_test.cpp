@@ -79,9 +79,6 @@ class FaxenRun : public ModelRunFixture {
         }
         return worst;
     }
-
-  private:
-    modeltest::Keep<std::uint8_t> gradients_{bFlagStrongGradients};
 };
 
 // The switch is on while the Run of 530 computes and off before and after;

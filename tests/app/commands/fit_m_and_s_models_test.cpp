@@ -27,11 +27,7 @@ constexpr int kSlots = 34;
 constexpr double kRT = 8.314e7 * 293;  // assumed without loaded scans
 constexpr double kVRho = 0.73;
 
-class FitMandSModels : public ProgramStartupFixture {
-  protected:
-    modeltest::Keep<AssociationParamsRecord, ReactingSystemParamsRecord, float> keep{
-        AssocParams, ReactingSystemParams, fRT};
-};
+class FitMandSModels : public ProgramStartupFixture {};
 
 struct SlotValue {
     int slot;

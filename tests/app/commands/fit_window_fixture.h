@@ -22,7 +22,6 @@
 #include "state/preference_settings.h"
 #include "state/realtime_update.h"
 #include "state/serial_fit.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 
 class FitWindowFixture : public LoadFixture {
@@ -104,6 +103,5 @@ class FitWindowFixture : public LoadFixture {
     }
 
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t> stops_{bFitStoppedByUser, bRealtimeStop};
     runfittest::RunStateKept runState_;
 };

@@ -28,7 +28,6 @@
 #include "state/run_state.h"
 #include "tests/app/failed_command_checks.h"
 #include "tests/support/generate_single_script.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/write_faults.h"
 
 namespace {
@@ -75,12 +74,6 @@ class GenerateCommands : public LoadFixture {
   private:
     SyntheticDataHookTable hooks_ = SyntheticDataHooks;
     RunEngineTable engines_ = RunEngines;
-    modeltest::Keep<DiscreteSpeciesRecord, AssociationParamsRecord, std::uint8_t, std::uint8_t,
-                    std::uint8_t, std::uint8_t, std::uint8_t, float, float, float>
-        keep_{DiscreteSpecies,     AssocParams,      bModelDiscreteSpecies,
-              bModelMonomerDimer,  bModelContinuous, bModelVanHoldeWeischet,
-              bModelContinuousInS, fContiMin,        fContiMax,
-              fContiResolution};
 };
 
 TEST_F(GenerateCommands, SingleWritesTheScansWithTheNoiseAsked) {

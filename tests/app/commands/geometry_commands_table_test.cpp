@@ -500,10 +500,6 @@ class GeometryCommandsTable : public ModelRunFixture {
                       const ModelParamsRecord& before, const SolverSwitches& solverBefore);
     void ExpectRunProducesFits();
     void ExpectRunProducesDistribution();
-
-  private:
-    modeltest::Keep<std::uint8_t, int, std::uint8_t> settings_{bCvDFloated, bContiFf0Floated,
-                                                               bAltScanFormat};
 };
 
 void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel& from, Data data,

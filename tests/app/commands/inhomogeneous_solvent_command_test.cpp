@@ -306,7 +306,6 @@ TEST_F(InhomogeneousSolventCommand, InvalidEntriesKeepTheDialogOpen) {
 // settings file leaves them), are kept exactly by OK when their fields are
 // left alone, with one refusal box for a field typed out of its range.
 TEST_F(InhomogeneousSolventCommand, OkKeepsUntouchedValuesExactly) {
-    const modeltest::Keep<float, int> entries{fSolvatedVbar, nCosoluteGridEntry};
     SolutionParams.fVbar = 0.73123457f;
     fSolvatedVbar = 0.74987654f;
     nCosoluteGridEntry = 2;

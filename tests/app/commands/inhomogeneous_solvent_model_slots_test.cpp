@@ -22,7 +22,6 @@
 #include "state/lamm_option_settings.h"
 #include "state/local_solvent_params.h"
 #include "state/solvent_gradient_params.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace inhomogeneous_solvent_model_slots {
 
@@ -77,12 +76,6 @@ class InhomogeneousSolventModelSlots : public OneSpeciesAtStartup,
         Offered();
         return {ModelParams.pValue[3], ModelParams.pValue[11]};
     }
-
-  private:
-    modeltest::Keep<LocalSolventParamsRecord, SolventGradientParamsRecord, std::uint8_t,
-                    std::uint8_t, std::string, std::string>
-        solvent_{LocalSolventParams, SolventGradientParams, bInhomogeneousSolvent,
-                 bTruncateGrid,      szDensityFile,         szViscosityFile};
 };
 
 TEST_P(InhomogeneousSolventModelSlots, WritesVbarOnlyWhereTheModelHoldsIt) {

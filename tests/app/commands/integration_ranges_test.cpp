@@ -54,9 +54,6 @@ class IntegrationRangesTest : public DistributionCommandsTest {
         return copies.empty() ? std::string{} : copies.back().text;
     }
     std::string dataFolder_;
-
-  private:
-    modeltest::Keep<std::string> folder_{szDataFolder};
 };
 
 TEST_F(IntegrationRangesTest, TheButtonIntegratesEveryListedRange) {

@@ -18,7 +18,6 @@
 #include "app/commands/cannot_act.h"
 #include "app/data_states_fixture.h"
 #include "state/preference_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -43,9 +42,6 @@ class LightScatteringTexts : public DataStatesFixture {
         session.choose({fits + "f0000x.rxx"});
         return fits;
     }
-
-  private:
-    modeltest::Keep<std::uint8_t, std::uint8_t> keep_{bWizardMessages, bFitInfoPending};
 };
 
 struct LightScatteringRefusal {

@@ -14,7 +14,6 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "tests/app/commands/fit_window_fixture.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -54,9 +53,6 @@ class MonomerDimerFit : public FitWindowFixture {
                     {kDimerSBox, floated},
                     {kLogKBox, floated}});
     }
-
-  private:
-    modeltest::Keep<AssociationParamsRecord> assoc_{AssocParams};
 };
 
 TEST_F(MonomerDimerFit, FitFindsLogKAndTheDimersS) {

@@ -117,8 +117,6 @@ class MonteCarloCommands : public ProgramStartupFixture {
     }
 
     fs::path folder;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> keep{
-        bWizardMessages, bRegMaxEnt, bRegShowBoth, bUseMultipleThreads};
 };
 
 // Where no series can run the commands say why: 296 at once, 546 after the
@@ -279,7 +277,6 @@ TEST_F(MonteCarloCommands, AFolderThatTakesNoFileGivesOneBox) {
 // level 0.68 is shown as 68 %, and the files are offered in the folder of
 // the loaded data, not in the one the program was started from.
 TEST_F(MonteCarloCommands, IntegratedSwReportsAndAsksForOtherLimits) {
-    modeltest::Keep<std::string, std::string> folders{szDataFolder, szInitialDataFolder};
     LoadTwoSpecies();
     const std::string data = session.tempFolder() + "/data";
     szDataFolder = data + "/";

@@ -66,8 +66,6 @@ class MsTableCommand : public TwoSpeciesCofSWindow {
         ModelParams.pValue[9] = 100;
         ApplyModelParams();
     }
-
-    modeltest::Keep<std::string> mofsFile{szMofsFile};
 };
 
 TEST_F(MsTableCommand, TheTableGivesThePeaksOfPlainCofS) {

@@ -56,10 +56,6 @@ class MstarDisplayAtStartup : public RunAtStartupFixture {
         return texts;
     }
     modeltest::ModelGlobalsGuard modelGuard;
-    // What the display keeps beside the model: its smoothing, its widths and
-    // its bottom interval.
-    modeltest::Keep<std::uint8_t, std::uint8_t, int, int, std::array<float, 3>> mstar_{
-        bCofMSmoothing, bMstarEntered, iLncSmoothWidth, iLncSmoothOrder, vBottomExtrapRange};
 };
 
 // Data that end on the bottom the fit of several scans moves (as loaded), or

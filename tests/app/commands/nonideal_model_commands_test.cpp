@@ -27,7 +27,6 @@ class NonidealModelCommands : public ModelWindowFixture {
         bEquilibriumData = 0;
         ModelWindowFixture::TearDown();
     }
-    modeltest::Keep<AssociationParamsRecord, double> keep{AssocParams, dSignalPerConc};
 };
 
 struct NonidealModelCommand {

@@ -22,7 +22,6 @@
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
 #include "state/preference_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -51,10 +50,6 @@ class OptionPromptRanges : public DataStatesFixture {
         std::sort(names.begin(), names.end());
         return names;
     }
-
-  private:
-    modeltest::Keep<FluorescenceSignalOptionsRecord, FitControlRecord, std::uint8_t> keep_{
-        FluorescenceSignalOptions, FitControl, bWizardMessages};
 };
 
 struct PromptCase {

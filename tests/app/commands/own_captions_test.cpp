@@ -36,8 +36,6 @@ const NoteCase kNotes[] = {
 
 class OwnCaptions : public SigmoidScansAtStartup {
   private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> regularization_{
-        bRegTikhonov, bRegMaxEnt, bRegShowBoth};
     // ls-g*(s) switches on the times from w^2t.
     modeltest::LammOptionsGuard lammOptions_;
 };

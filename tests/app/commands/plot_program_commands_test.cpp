@@ -316,10 +316,6 @@ class SizeShapePlot : public PlotProgramCommands {
             p2DValues[k] = 0.1f * static_cast<float>(k);
         }
     }
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::uint8_t, int>
-        keep_{bModelCsFf0, bModelCsFf0Discrete, b2DPlotMvsS,  b2DPlotRhvsS,
-              b2DPlotDvsS, b2DPlotFf0vsM,       n2DComponents};
 };
 
 // Each plot kind asks the ranges of the axes it shows, from the grid's

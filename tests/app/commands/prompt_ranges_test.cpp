@@ -428,10 +428,6 @@ class PromptRanges : public DataStatesFixture, public ::testing::WithParamInterf
 
   private:
     int chosen_ = 0;
-    // The fit-updating preferences one case answers.
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, float> preferences_{
-        bUpdateDataPlotDuringFit, bUpdateResidPlotDuringFit, bUpdateBitmapDuringFit,
-        bUpdateDistPlotDuringFit, fMaxUpdateInterval};
 };
 
 TEST_P(PromptRanges, RefuseWhatNoSampleHasAndTakeTheOfferedValue) {

@@ -31,8 +31,6 @@ class ReactingModelCommands : public ModelWindowFixture {
         bEquilibriumData = 0;
         ModelWindowFixture::TearDown();
     }
-    modeltest::Keep<ReactingSystemParamsRecord, std::uint8_t, std::uint8_t> keep{
-        ReactingSystemParams, bEquilibriumData, bFitRINoise};
 };
 
 TEST_F(ReactingModelCommands, LightScatteringDataAreRefusedByTheVelocityModel) {

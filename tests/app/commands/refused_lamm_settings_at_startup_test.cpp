@@ -24,7 +24,6 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/run_state.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -54,9 +53,6 @@ class RefusedLammSettings : public GenerateAtStartupFixture {
         EXPECT_EQ(window().bFitInProgress, 0);
         EXPECT_EQ(bAbortComputation, 0);
     }
-
-  private:
-    modeltest::Keep<AssociationParamsRecord> assoc_{AssocParams};
 };
 
 // The grid point of the distribution's largest value.

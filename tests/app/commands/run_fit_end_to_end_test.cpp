@@ -122,8 +122,6 @@ TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {
 // on (552), the scans generated, and Fit from s 10 % and the buffer signal
 // 30 % off: s within 0.5 %, the buffer signal within 1 %.
 TEST_F(RunFitEndToEnd, SpeciesBesideABufferFitFindsBoth) {
-    modeltest::Keep<BufferSedParamsRecord, std::uint8_t> buffer{BufferSedParams,
-                                                                bInterferenceNoteShown};
     constexpr double kSignal = 30.0;
     Command(198);
     SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
@@ -180,7 +178,6 @@ TEST_F(RunFitEndToEnd, LinearCellScansKeepTheUndilutedPlateauAndFit) {
     std::printf("linear cell, generated plateau within %.3g of c0 exp(-s w^2 t)\n", worst);
     // Even with the automatic choice of the solver on, the cell stays on the
     // fixed grid: the moving hat would solve a sector.
-    const modeltest::Keep<float> threshold{fAutoAlgorithmS};
     bAutoFEAlgorithm = 1;
     fAutoAlgorithmS = 0.1f;
     Command(213);

@@ -47,7 +47,6 @@
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/app/commands/serial_fit_fixture.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -646,7 +645,6 @@ TEST_F(SerialFitByCell, ARunOnlyListSeriesWritesEachSetsOwnRmsd) {
 // never by a redraw: with the file no longer writable a paint says nothing,
 // and the next Run says it once.
 TEST_F(SerialFitByCell, ARedrawWritesNoScanRmsFile) {
-    const modeltest::Keep<std::uint8_t> scanRms{bWriteScanRms};
     ASSERT_NO_FATAL_FAILURE(CofSCells());
     ASSERT_TRUE(Exists("ScanRms.dat")) << "the Run wrote it";
     fs::remove(folder + "ScanRms.dat");

@@ -29,7 +29,6 @@
 #include "state/solution_params.h"
 #include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/generate_single_script.h"
-#include "tests/support/model_globals_guard.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -164,10 +163,6 @@ class SerialFitFixture : public FitWindowFixture {
         ASSERT_NE(pContiDistCurve, nullptr) << session.transcriptText();
         session.clearTranscript();
     }
-
-  private:
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t> flags_{
-        bBatchMode, bSerialRestoreParams, bCheckTimeStamps};
 };
 
 }  // namespace serialtest

@@ -21,7 +21,6 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/app/commands/fit_window_fixture.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -77,9 +76,6 @@ class SeveralNonidealFit : public FitWindowFixture {
         Command(212);
         ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     }
-
-  private:
-    modeltest::Keep<AssociationParamsRecord, double> assoc_{AssocParams, dSignalPerConc};
 };
 
 TEST_F(SeveralNonidealFit, FitFindsLogKsAndTheFirstSpeciesS) {

@@ -357,7 +357,6 @@ class Parameterization : public SolutionCommands {
     }
 
     modeltest::ModelGlobalsGuard model;
-    modeltest::Keep<float> rt{fRT};
 };
 
 TEST_F(Parameterization, FitMandSConvertsBySvedbergAndBack) {

@@ -23,7 +23,6 @@
 #include "state/serial_fit.h"
 #include "tests/app/commands/fit_window_fixture.h"
 #include "tests/support/generate_single_script.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -86,9 +85,6 @@ class TimeDependenceCommand : public FitWindowFixture {
     }
 
     std::vector<Event> Pictures() const { return session.events(Event::Kind::ClipboardPicture); }
-
-  private:
-    modeltest::Keep<int, float> kept_{nTimeDepScansPerSet, FitControl.fRestartTolerance};
 };
 
 // Without the measured initial profile, or with a single scan, the command

@@ -59,8 +59,6 @@ class TransformCommands : public ModelWindowFixture {
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
 
     RunEngineTable engines_ = RunEngines;
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> keep{
-        bWizardMessages, bInterferenceData, bShowLsgExtrapolationPlot, bExtrapolationPlotShown};
 };
 
 TEST_F(TransformCommands, VanHoldeWeischetRunsAndEscRemovesTheSAppPlot) {
@@ -188,8 +186,6 @@ TEST_F(TransformCommands, LightScatteringDistributionsNeedLightScatteringData) {
 namespace {
 
 TEST_F(TransformCommands, AreaExtrapolationSetsItsSlotsAndItsDialog) {
-    modeltest::Keep<int, int, unsigned char, unsigned char> settings{
-        nGsFractions, nScansPerSubset, bConsecutiveSubsets, bFitBoundaryFractions};
     LoadVelocityScans();
     session.answer(platform::IdNo, "show plot with extrapolation of s(app)");
     Command(293);

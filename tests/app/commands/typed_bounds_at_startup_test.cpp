@@ -19,7 +19,6 @@
 #include "state/continuous_model_settings.h"
 #include "state/lamm_option_settings.h"
 #include "state/model_params.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -47,10 +46,6 @@ class TypedBoundsAtStartup : public GenerateAtStartupFixture {
         }
         return files;
     }
-
-  private:
-    modeltest::Keep<float, float, float, float> conti_{fContiMin, fContiMax, fContiFf0,
-                                                       fPointsPerSigma};
 };
 
 TEST_F(TypedBoundsAtStartup, GenerateSingleRefusesAnSOf1e30AndWritesNothing) {

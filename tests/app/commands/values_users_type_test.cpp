@@ -18,16 +18,12 @@
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
 #include "tests/support/file_lines.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
 using platform::headless::Event;
 
-class ValuesUsersType : public DataStatesFixture {
-  private:
-    modeltest::Keep<SolventGradientParamsRecord> keep_{SolventGradientParams};
-};
+class ValuesUsersType : public DataStatesFixture {};
 
 TEST_F(ValuesUsersType, ExportTakesTheViscosityOfWaterInCentipoise) {
     ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));

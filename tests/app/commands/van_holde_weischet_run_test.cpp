@@ -44,7 +44,6 @@ class VanHoldeWeischetRun : public ModelWindowFixture {
     }
 
     modeltest::ModelGlobalsGuard guard;
-    modeltest::Keep<float, std::uint8_t> kept_{fContiResolution, bFitInfoPending};
 };
 
 // A fraction that stays empty down to resolution 4 ends the analysis with a

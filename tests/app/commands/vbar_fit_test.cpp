@@ -22,7 +22,6 @@
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
 #include "tests/app/commands/fit_window_fixture.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -64,12 +63,6 @@ class VbarFit : public FitWindowFixture {
         Command(kInhomogeneousSolventCommand);
         ASSERT_EQ(bInhomogeneousSolvent, 1);
     }
-
-  private:
-    modeltest::Keep<LocalSolventParamsRecord, SolventGradientParamsRecord, std::uint8_t,
-                    std::uint8_t, std::uint8_t>
-        keep_{LocalSolventParams, SolventGradientParams, bInhomogeneousSolvent,
-              bCompressibleSolventNoteShown, bTruncateGridNoteShown};
 };
 
 TEST_F(VbarFit, FitFindsVbarAndSInACompressedSolvent) {

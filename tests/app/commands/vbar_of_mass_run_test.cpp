@@ -141,7 +141,6 @@ class VbarOfMassRun : public ProgramStartupFixture {
         EXPECT_TRUE(error) << session.transcriptText();
         return {std::istreambuf_iterator<char>(error), {}};
     }
-    modeltest::Keep<double, double, int> law{dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale};
 };
 
 // The law offered is the one of the particle: every grid mass floats, the

@@ -20,7 +20,6 @@
 #include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/solvent_gradient_params.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -35,12 +34,6 @@ class WrongNumberPrompts : public DataStatesFixture {
         }
         return texts;
     }
-
-  private:
-    // vbar(M), and the step of the loads and the time-stamp check the loads
-    // here change.
-    modeltest::Keep<double, double, int, int, std::uint8_t> kept_{
-        dVbarOfMOffset, dVbarOfMIncrement, iVbarOfMScale, nLoadEveryNth, bCheckTimeStamps};
 };
 
 TEST_F(WrongNumberPrompts, LoadEveryNthFileTakesAWholeStepFromOne) {
@@ -150,8 +143,6 @@ TEST_F(WrongNumberPrompts, FitMAndSSaysItsAssumedTemperatureUnderItsName) {
 TEST_F(WrongNumberPrompts, AnEmptyCoefficientFileIsSaid) {
     const std::string empty = session.programFolder() + "/density.dat";
     std::ofstream(empty).flush();
-    const modeltest::Keep<LocalSolventParamsRecord, SolventGradientParamsRecord> solvent{
-        LocalSolventParams, SolventGradientParams};
     const std::string before = szDensityFile;
     session.dialog([](platform::Transfer& record) { DensgradField(record, 860).checked = true; })
         .choose({empty});

@@ -25,8 +25,6 @@ class DlsParamsDialog : public ModelWindowFixture {
         }
         return nullptr;
     }
-    modeltest::Keep<std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t> keep{
-        bDlsLogRhGrid, bDlsLogDGrid, bDlsLinearDGrid, bLocalMeniscus};
 };
 
 TEST_F(DlsParamsDialog, EachDistributionShowsItsRangeAndGridSpacing) {

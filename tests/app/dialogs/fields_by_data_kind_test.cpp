@@ -254,11 +254,6 @@ class DialogsWithData : public DataStatesFixture {
     }
 
   private:
-    // What the model commands change beyond the records the start-up
-    // fixture gives back.
-    modeltest::Keep<float, float, float, float, float, std::uint8_t, std::uint8_t, int> continuous_{
-        fContiFf0, fContiMin,     fContiMax,       fContiResolution, fContiConfidenceLevel,
-        bLogGrid,  bGridFromFile, bContiFf0Floated};
     modeltest::LammOptionsGuard lamm_;
 };
 

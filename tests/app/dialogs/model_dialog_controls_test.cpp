@@ -62,10 +62,6 @@ class ModelDialogControls : public ModelWindowFixture {
         bModelContinuous = 1;
         model = 1;
     }
-
-  private:
-    modeltest::Keep<AssociationParamsRecord, double, std::uint8_t, std::uint8_t> keep_{
-        AssocParams, dSignalPerConc, bContiNonidUseCommonGrid, bDlsLinearDistribution};
 };
 
 TEST_F(ModelDialogControls, EachDialogShowsAndSetsItsOwnControls) {

@@ -504,11 +504,6 @@ class PhysicalDialogFields : public DataStatesFixture,
     }
 
   private:
-    // What an accepted entry changes beyond the records the start-up fixture
-    // gives back.
-    modeltest::Keep<float, float, float, float, float, std::uint8_t, std::uint8_t, int> continuous_{
-        fContiFf0, fContiMin,     fContiMax,       fContiResolution, fContiConfidenceLevel,
-        bLogGrid,  bGridFromFile, bContiFf0Floated};
     // The Lamm options OK takes.
     modeltest::LammOptionsGuard lamm_;
 };

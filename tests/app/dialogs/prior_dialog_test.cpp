@@ -246,7 +246,6 @@ TEST_F(PriorDialogTest, AQzFileIsImportedAndImportedAgainFromFile) {
     EXPECT_TRUE(szPriorFileName.empty());
 
     // Not with another model.
-    modeltest::Keep<std::uint8_t> model{bModelCsFf0};
     bModelCsFf0 = 1;
     session.dialog([](Transfer& r) {
         r.fields[pd::kUsePrior].checked = true;
@@ -286,7 +285,6 @@ TEST_F(PriorDialogTest, PeaksFromTheDistributionFillTheTable) {
 
 // The two-dimensional models ask for the prior and the f/f0 Gaussians.
 TEST_F(PriorDialogTest, TheTwoDimensionalModelsAskForTheFf0Gaussians) {
-    modeltest::Keep<std::uint8_t> model{bModelCsFf0};
     bModelCsFf0 = 1;
     const struct {
         const char* name;

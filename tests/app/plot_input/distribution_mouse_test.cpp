@@ -16,7 +16,6 @@
 #include "state/scratch_paths.h"
 #include "state/solution_params.h"
 #include "tests/app/plot_mouse_fixture.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace plot_mouse_test {
 namespace {
@@ -213,12 +212,6 @@ TEST(MassReadout, TheUnitAndDecimalsFollowTheSizeOfTheMass) {
 }
 
 TEST(MassReadout, TheModelsRelateSAndMTheirOwnWay) {
-    modeltest::Keep<std::uint8_t, std::uint8_t, float, float, float, float, float, float, float,
-                    SolutionParamsRecord>
-        keep{bModelConformational, bModelBimodal,       fConformationalM,
-             fConformationalSMin,  fConformationalSMax, fBimodalSMin,
-             fBimodalSMax,         fBimodalFf0,         fContiFf0,
-             SolutionParams};
     SolutionParams = SolutionParamsRecord{};
     fContiFf0 = 1.25f;
     // Conformational: inside its s range the assigned mass, else the sphere.
@@ -239,8 +232,6 @@ TEST(MassReadout, TheModelsRelateSAndMTheirOwnWay) {
 }
 
 TEST(MassReadout, TheMofSModelReadsItsTable) {
-    modeltest::Keep<std::uint8_t, std::string, SolutionParamsRecord> keep{
-        bModelContiSMsTable, szMofsFile, SolutionParams};
     // Standard conditions: s is its own s20,w.
     SolutionParams = SolutionParamsRecord{};
     SolutionParams.fVbar = 0;

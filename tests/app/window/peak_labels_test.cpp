@@ -26,9 +26,6 @@ class PeakLabelsTest : public DistributionCommandsTest {
         }
         return n;
     }
-
-  private:
-    modeltest::Keep<float, float> scaling_{fScalingKs, fScalingBs};
 };
 
 TEST_F(PeakLabelsTest, LabelTextsByMass) {

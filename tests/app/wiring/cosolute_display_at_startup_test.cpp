@@ -39,7 +39,6 @@
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
 #include "tests/support/generate_single_script.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -211,14 +210,6 @@ class CosoluteDisplayAtStartup : public GenerateAtStartupFixture {
             std::filesystem::remove(SavedPath(solver, p));
         }
     }
-
-    modeltest::Keep<SolventGradientParamsRecord, LocalSolventParamsRecord, SolutionParamsRecord,
-                    std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
-                    std::string, std::string>
-        keep_{SolventGradientParams, LocalSolventParams,   SolutionParams, bInhomogeneousSolvent,
-              bExpInitialDist,       bConstantInitialDist, bMovingHat,     bClaverie,
-              szDensityFile,         szViscosityFile};
-    modeltest::Keep<std::uint8_t> keepAuto_{bAutoFEAlgorithm};
 };
 
 // A Run on each solver with both options on: one blue co-solute curve per

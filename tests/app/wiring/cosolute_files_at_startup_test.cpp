@@ -20,7 +20,6 @@
 #include "state/local_solvent_params.h"
 #include "state/model_params.h"
 #include "state/solvent_gradient_params.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -58,9 +57,6 @@ class CosoluteFilesAtStartup : public ProgramStartupFixture {
         });
         Command(kInhomogeneousSolventCommand);
     }
-
-    modeltest::Keep<SolventGradientParamsRecord, LocalSolventParamsRecord, std::uint8_t> keep_{
-        SolventGradientParams, LocalSolventParams, bInhomogeneousSolvent};
 };
 
 TEST_F(CosoluteFilesAtStartup, TheDialogShowsThePathsTheSolversRead) {

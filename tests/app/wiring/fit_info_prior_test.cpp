@@ -42,11 +42,6 @@ class FitInfoPriorTest : public LoadFixture {
     modeltest::Keep<DataToolHookTable, SimulationHooksRecord, FitWindowHookTable,
                     FitRefreshHookTable>
         hooks_{DataToolHooks, SimulationHooks, FitWindowHooks, FitRefreshHooks};
-    modeltest::Keep<std::uint8_t, std::string, std::uint8_t, std::uint8_t, std::uint8_t, float,
-                    std::uint8_t, std::uint8_t, std::uint8_t>
-        settings_{bPriorEnabled,    szPriorFileName,     bRegMaxEnt,
-                  bRegTikhonov,     bRegShowBoth,        fConfidenceLevel,
-                  bModelContinuous, bModelContinuousInS, bModelDiscreteSpecies};
 };
 
 TEST_F(FitInfoPriorTest, TheMaximumEntropyLineNamesThePriorInUse) {

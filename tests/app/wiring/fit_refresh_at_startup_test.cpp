@@ -22,7 +22,6 @@
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -92,9 +91,6 @@ class FitRefreshAtStartup : public GenerateAtStartupFixture {
                std::adjacent_find(b.pixels.begin(), b.pixels.end(), std::not_equal_to<>()) !=
                    b.pixels.end();
     }
-
-  private:
-    modeltest::Keep<std::uint8_t> bitmapShown_{bShowResidualsBitmap};
 };
 
 // The window is painted at the end of the fit in any case; the answers add

@@ -29,7 +29,6 @@
 #include "state/continuous_model_settings.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -118,7 +117,6 @@ class FitTimingAtStartup : public GenerateAtStartupFixture {
 
   private:
     bool rangeSet_ = false;
-    modeltest::Keep<std::uint8_t> bitmapShown_{bShowResidualsBitmap};
 };
 
 TEST_F(FitTimingAtStartup, FitEndsAtTheSameValuesWhateverTheClock) {

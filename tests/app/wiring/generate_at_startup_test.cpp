@@ -25,7 +25,6 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/support/generate_single_script.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -40,9 +39,6 @@ class GenerateAtStartup : public GenerateAtStartupFixture {
     static double Plateau(int scan, double s) {
         return ppFit[scan][PlateauPoint(scan, s, kGenerateAtStartupRpm)];
     }
-
-    modeltest::Keep<AssociationParamsRecord, std::uint8_t> keep_{AssocParams,
-                                                                 bNormalizeLoadedDistribution};
 };
 
 // The file holds one peak of amplitude 1 at 4 S; the c(s) model of f/f0

@@ -300,8 +300,6 @@ class MeniscusLimitsAtStartup : public ProgramStartupFixture {
     }
 
     std::vector<std::string> files_;
-    modeltest::Keep<std::uint8_t> wizard_{bWizardMessages};
-    modeltest::Keep<float> radialResolution_{fRadialResolution};
 };
 
 struct MeniscusCase {

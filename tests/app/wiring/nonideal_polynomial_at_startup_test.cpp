@@ -22,7 +22,6 @@
 #include "state/preference_settings.h"
 #include "state/solvent_gradient_params.h"
 #include "tests/support/generate_single_script.h"
-#include "tests/support/model_globals_guard.h"
 
 namespace {
 
@@ -36,8 +35,6 @@ class NonidealPolynomialAtStartup : public ProgramStartupFixture {
         FreeInitialProfile();
         ProgramStartupFixture::TearDown();
     }
-    modeltest::Keep<AssociationParamsRecord, SolventGradientParamsRecord> keep_{
-        AssocParams, SolventGradientParams};
 };
 
 TEST_F(NonidealPolynomialAtStartup, GeneratedComponentSedimentsByTheFilesLaws) {
