@@ -32,7 +32,6 @@
 #include "state/fluorescence_options.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
-#include "state/light_scattering_kept.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/nonlinear_detection.h"
