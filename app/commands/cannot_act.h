@@ -39,7 +39,7 @@ inline constexpr const char* kSoundsOff =
 
 // What a command needs before it can act beyond the kinds of data it is
 // for (which the command table's declaration of data kinds names), as bits
-// of CommandEntry::needs.
+// of CommandRow::needs.
 enum CommandNeed : unsigned {
     kNeedsFit = 1u << 0,               // a model computed on the loaded data by Run or Fit
     kNeedsDistribution = 1u << 1,      // a distribution and its plot

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/commands/cannot_act.h"
 #include "app/window/command_table.h"
@@ -11,9 +12,6 @@
 #include "state/realtime_update.h"
 
 namespace {
-
-// Every scan of sedimentation: velocity, fluorescence and equilibrium.
-constexpr unsigned kScansOfSedimentation = kVelocityData | kFluorescenceData | kEquilibriumData;
 
 bool ContinuousModelSelected() {
     return bModelContinuous && !bModelVanHoldeWeischet;
@@ -31,87 +29,74 @@ bool ModelWithLammFlag() {
     return !bModelContinuous && *flag;
 }
 
-// The rows follow the engine choice of Run and Fit: the test mode of the
-// approach to equilibrium first, the transforms before the continuous
-// models (the area extrapolation sets both), each continuous variant before
-// the plain distributions, the refined Lamm-equation models before the
-// plain discrete species.
-//
-// What each runs on: the Lamm-equation models on every kind of scans (the
-// nonideal ones not at equilibrium), the discrete species on
-// light-scattering records too; the distributions of sedimentation on the
-// scans of sedimentation (the distribution of electrophoresis scans is c(v)
-// or ls-g*(v), and c(v) takes electrophoresis scans alone); the equilibrium
-// exponential models on equilibrium scans; the models of light-scattering
-// data on light-scattering records alone.
-constexpr ModelDataKinds kModelKinds[] = {
-    {645, kAnyScans, [] { return bEqTestMode != 0; }},
-    {293, kAnyScans, [] { return bModelVanHoldeWeischet && bLsgAreaExtrapolation; }},
-    {292, kAnyScans, [] { return bModelVanHoldeWeischet != 0; }},
-    {284, kEquilibriumData, [] { return bModelSedEq[0] != 0; },
-     "sedimentation equilibrium by buoyant molar mass"},
-    {523, kEquilibriumData, [] { return bModelSedEq[1] != 0; },
-     "sedimentation equilibrium by s and D"},
-    {522, kLightScatteringData, ModelWithContinuousFlag<&bModelDlsRhTime>},
-    {503, kLightScatteringData, ModelWithContinuousFlag<&bModelDlsRh>},
-    {502, kLightScatteringData, ModelWithContinuousFlag<&bModelDlsD>},
-    {513, kElectrophoresisData, ModelWithContinuousFlag<&bModelContiV>},
-    {501, kAnyScans, ModelWithContinuousFlag<&bModelElectroLsgV>},
-    {510, kScansOfSedimentation, ModelWithContinuousFlag<&bModelZoneLsgStar>},
-    {511, kScansOfSedimentation, ModelWithContinuousFlag<&bModelZoneContiS>},
-    {539, kScansOfSedimentation, ModelWithContinuousFlag<&bModelLsgStarPlusDiscrete>},
-    {950, kScansOfSedimentation, ModelWithContinuousFlag<&bModelHybrid>},
-    {288, kScansOfSedimentation, ModelWithContinuousFlag<&bModelLsGStar>},
-    {595, kScansOfSedimentation, ModelWithContinuousFlag<&bModelCsFf0>},
-    {598, kScansOfSedimentation, ModelWithContinuousFlag<&bModelCsFf0Discrete>},
-    {548, kScansOfSedimentation, ModelWithContinuousFlag<&bModelBimodal>},
-    {870, kScansOfSedimentation, ModelWithContinuousFlag<&bModelBimodalPlusDiscrete>},
-    {602, kScansOfSedimentation, ModelWithContinuousFlag<&bModelFixFf0FloatVbar>},
-    {603, kScansOfSedimentation, ModelWithContinuousFlag<&bModelWormlike>},
-    {872, kScansOfSedimentation, ModelWithContinuousFlag<&bModelScalingLaw>},
-    {887, kScansOfSedimentation, ModelWithContinuousFlag<&bModelFMScaling>},
-    {526, kScansOfSedimentation, ModelWithContinuousFlag<&bModelContiSInvariantD>},
-    {514, kScansOfSedimentation, ModelWithContinuousFlag<&bModelConformational>},
-    {521, kScansOfSedimentation, ModelWithContinuousFlag<&bModelLinearRods>,
-     "Continuous c(s) of linear rods"},
-    {587, kScansOfSedimentation, ModelWithContinuousFlag<&bModelContiSMsTable>},
-    {585, kScansOfSedimentation, ModelWithContinuousFlag<&bModelContiSDiscreteFromEst>,
-     "Continuous c(s) with 1 discrete component from estimates"},
-    {531, kScansOfSedimentation,
+// The flags that select each model, in the engine choice of Run and Fit: the
+// test mode of the approach to equilibrium first, the transforms before the
+// continuous models (the area extrapolation sets both), each continuous
+// variant before the plain distributions, the refined Lamm-equation models
+// before the plain discrete species. Every command whose row has model kinds
+// is here, and only those.
+constexpr struct {
+    int id;              // the model's command
+    bool (*selected)();  // the model flags say that this model is selected
+} kRecognition[] = {
+    {645, [] { return bEqTestMode != 0; }},
+    {293, [] { return bModelVanHoldeWeischet && bLsgAreaExtrapolation; }},
+    {292, [] { return bModelVanHoldeWeischet != 0; }},
+    {284, [] { return bModelSedEq[0] != 0; }},
+    {523, [] { return bModelSedEq[1] != 0; }},
+    {522, ModelWithContinuousFlag<&bModelDlsRhTime>},
+    {503, ModelWithContinuousFlag<&bModelDlsRh>},
+    {502, ModelWithContinuousFlag<&bModelDlsD>},
+    {513, ModelWithContinuousFlag<&bModelContiV>},
+    {501, ModelWithContinuousFlag<&bModelElectroLsgV>},
+    {510, ModelWithContinuousFlag<&bModelZoneLsgStar>},
+    {511, ModelWithContinuousFlag<&bModelZoneContiS>},
+    {539, ModelWithContinuousFlag<&bModelLsgStarPlusDiscrete>},
+    {950, ModelWithContinuousFlag<&bModelHybrid>},
+    {288, ModelWithContinuousFlag<&bModelLsGStar>},
+    {595, ModelWithContinuousFlag<&bModelCsFf0>},
+    {598, ModelWithContinuousFlag<&bModelCsFf0Discrete>},
+    {548, ModelWithContinuousFlag<&bModelBimodal>},
+    {870, ModelWithContinuousFlag<&bModelBimodalPlusDiscrete>},
+    {602, ModelWithContinuousFlag<&bModelFixFf0FloatVbar>},
+    {603, ModelWithContinuousFlag<&bModelWormlike>},
+    {872, ModelWithContinuousFlag<&bModelScalingLaw>},
+    {887, ModelWithContinuousFlag<&bModelFMScaling>},
+    {526, ModelWithContinuousFlag<&bModelContiSInvariantD>},
+    {514, ModelWithContinuousFlag<&bModelConformational>},
+    {521, ModelWithContinuousFlag<&bModelLinearRods>},
+    {587, ModelWithContinuousFlag<&bModelContiSMsTable>},
+    {585, ModelWithContinuousFlag<&bModelContiSDiscreteFromEst>},
+    {531,
      [] {
          return ContinuousModelSelected() && (bModelContiSPlusDiscrete || bDiscreteComponentByMass);
      }},
-    {277, kScansOfSedimentation, ModelWithContinuousFlag<&bModelCMInvariantD>},
-    {278, kScansOfSedimentation, ModelWithContinuousFlag<&bModelPowerLaw>,
-     "c(M) with power law s = a M^b"},
-    {279, kScansOfSedimentation, ModelWithContinuousFlag<&bModelVbarM>},
-    {275, kScansOfSedimentation, ModelWithContinuousFlag<&bModelContinuousInS>},
-    {235, kScansOfSedimentation, ContinuousModelSelected},
-    {536, kLightScatteringData, ModelWithLammFlag<&bModelDlsStokesRadii>},
-    {890, kLightScatteringData, ModelWithLammFlag<&bModelDlsCumulants>},
-    {291, kAnyScans, ModelWithLammFlag<&bModelElectrophoresis>},
-    {280, kAnyScans, ModelWithLammFlag<&bModelLinearGeometry>},
-    {281, kAnyScans, ModelWithLammFlag<&bModelExternalLoading>},
-    {282, kAnyScans, ModelWithLammFlag<&bModelGeometry282>, "third cell geometry"},
-    {246, kAnyScans, [] { return !bModelContinuous && bModelZone && bModelDiscreteSpecies; }},
-    {197, kAnyScans, ModelWithLammFlag<&bModelMonomerDimer>, "monomer-dimer self-association"},
-    {229, kAnyScans, ModelWithLammFlag<&bModelMonomerTrimer>, "monomer-trimer self-association"},
-    {520, kAnyScans, ModelWithLammFlag<&bModelSelfAssoc148>,
-     "monomer-tetramer-octamer self-association"},
-    {228, kAnyScans, ModelWithLammFlag<&bModelSelfAssoc124>,
-     "monomer-dimer-tetramer self-association"},
-    {267, kAnyScans, ModelWithLammFlag<&bModelHeteroAB>, "reacting system A + B = AB"},
-    {227, kVelocityData | kFluorescenceData | kElectrophoresisData,
-     ModelWithLammFlag<&bModelNonidealSingle>},
-    {893, kVelocityData | kFluorescenceData | kElectrophoresisData,
-     ModelWithLammFlag<&bModelNonidealMultiple>},
-    {198, kAnyScans | kLightScatteringData, ModelWithLammFlag<&bModelDiscreteSpecies>},
+    {277, ModelWithContinuousFlag<&bModelCMInvariantD>},
+    {278, ModelWithContinuousFlag<&bModelPowerLaw>},
+    {279, ModelWithContinuousFlag<&bModelVbarM>},
+    {275, ModelWithContinuousFlag<&bModelContinuousInS>},
+    {235, ContinuousModelSelected},
+    {536, ModelWithLammFlag<&bModelDlsStokesRadii>},
+    {890, ModelWithLammFlag<&bModelDlsCumulants>},
+    {291, ModelWithLammFlag<&bModelElectrophoresis>},
+    {280, ModelWithLammFlag<&bModelLinearGeometry>},
+    {281, ModelWithLammFlag<&bModelExternalLoading>},
+    {282, ModelWithLammFlag<&bModelGeometry282>},
+    {246, [] { return !bModelContinuous && bModelZone && bModelDiscreteSpecies; }},
+    {197, ModelWithLammFlag<&bModelMonomerDimer>},
+    {229, ModelWithLammFlag<&bModelMonomerTrimer>},
+    {520, ModelWithLammFlag<&bModelSelfAssoc148>},
+    {228, ModelWithLammFlag<&bModelSelfAssoc124>},
+    {267, ModelWithLammFlag<&bModelHeteroAB>},
+    {227, ModelWithLammFlag<&bModelNonidealSingle>},
+    {893, ModelWithLammFlag<&bModelNonidealMultiple>},
+    {198, ModelWithLammFlag<&bModelDiscreteSpecies>},
 };
 
-const ModelDataKinds* FindDeclaredModel(int id) {
-    const auto found = std::find_if(std::begin(kModelKinds), std::end(kModelKinds),
-                                    [id](const ModelDataKinds& model) { return model.id == id; });
-    return found == std::end(kModelKinds) ? nullptr : &*found;
+// The row of the command id where it selects a model; null otherwise.
+const CommandRow* FindModel(int id) {
+    const CommandRow* row = FindCommand(id);
+    return row && row->model.kinds ? row : nullptr;
 }
 
 // "a, b and c"
@@ -139,37 +124,42 @@ std::string KindNameList(unsigned kinds) {
 
 }  // namespace
 
-std::span<const ModelDataKinds> ModelDataKindTable() {
-    return kModelKinds;
+std::vector<const CommandRow*> ModelsInOrderOfRecognition() {
+    std::vector<const CommandRow*> models;
+    for (const auto& model : kRecognition) {
+        models.push_back(FindModel(model.id));
+    }
+    return models;
 }
 
-std::string ModelName(const ModelDataKinds& model) {
-    return model.unlistedName ? model.unlistedName : CommandCaption(model.id);
+std::string ModelName(const CommandRow& model) {
+    return model.model.name ? model.model.name : CommandCaption(model.id);
 }
 
-const ModelDataKinds* SelectedModel() {
-    const auto found = std::find_if(std::begin(kModelKinds), std::end(kModelKinds),
-                                    [](const ModelDataKinds& model) { return model.selected(); });
-    return found == std::end(kModelKinds) ? nullptr : &*found;
+const CommandRow* SelectedModel() {
+    const auto found = std::find_if(std::begin(kRecognition), std::end(kRecognition),
+                                    [](const auto& model) { return model.selected(); });
+    return found == std::end(kRecognition) ? nullptr : FindModel(found->id);
 }
 
 unsigned SelectedModelDataKinds() {
-    const ModelDataKinds* model = SelectedModel();
-    return model ? model->kinds : kAnyData;
+    const CommandRow* model = SelectedModel();
+    return model ? model->model.kinds : kAnyData;
 }
 
 bool ModelRunsOnDataKind(int id, DataKind kind) {
-    const ModelDataKinds* model = FindDeclaredModel(id);
-    return model && (kind == kNothingLoaded || (model->kinds & kind) != 0);
+    const CommandRow* model = FindModel(id);
+    return model && (kind == kNothingLoaded || (model->model.kinds & kind) != 0);
 }
 
 bool SelectedModelRunsOn(DataKind kind, std::string_view command) {
-    const ModelDataKinds* model = SelectedModel();
+    const CommandRow* model = SelectedModel();
     if (!model || ModelRunsOnDataKind(model->id, kind)) {
         return true;
     }
     SayCannotAct(command, "the model \"" + ModelName(*model) + "\" is not implemented for " +
-                              DataKindName(kind) + ": it runs on " + KindNameList(model->kinds));
+                              DataKindName(kind) + ": it runs on " +
+                              KindNameList(model->model.kinds));
     return false;
 }
 

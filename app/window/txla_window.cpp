@@ -182,7 +182,7 @@ void TXLAWindow::DispatchMessage(const platform::Message& message) {
 }
 
 void TXLAWindow::DispatchCommand(int id) {
-    const CommandEntry* entry = FindCommand(id);
+    const CommandRow* entry = FindCommand(id);
     if (!entry) {
         return;
     }

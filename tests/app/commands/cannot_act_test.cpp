@@ -153,7 +153,7 @@ const SilentSetting kSilentSettings[] = {
 class NothingLoaded : public StartedProgramFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
-    const CommandEntry& entry = *FindCommand(GetParam());
+    const CommandRow& entry = *FindCommand(GetParam());
     const std::string menuBefore = MenuState(session.window().menu());
     const std::string titleBefore = session.window().title();
     const int invalidatedBefore = session.window().invalidateCount();
@@ -199,7 +199,7 @@ TEST_P(NothingLoaded, EveryCommandActsOrSaysWhy) {
 
 std::vector<int> BuiltCommands() {
     std::vector<int> built;
-    for (const CommandEntry& entry : CommandTable()) {
+    for (const CommandRow& entry : CommandTable()) {
         if (entry.handler) {
             built.push_back(entry.id);
         }

@@ -31,7 +31,7 @@ namespace {
 using platform::headless::Event;
 
 TEST(CommandDataKinds, EveryCommandOfTheTableDeclaresItsKinds) {
-    for (const CommandEntry& entry : CommandTable()) {
+    for (const CommandRow& entry : CommandTable()) {
         const std::optional<unsigned> kinds = DeclaredDataKinds(entry.id);
         ASSERT_TRUE(kinds.has_value()) << "command " << entry.id << " declares no data kinds";
         EXPECT_NE(*kinds, 0u) << "command " << entry.id << " works on no data at all";
@@ -48,7 +48,7 @@ TEST(CommandDataKinds, OnlyCommandsOfTheTableAreDeclared) {
 // Every refusal is captioned with its command: a command without a menu
 // item has a name of its own.
 TEST(CommandDataKinds, EveryCommandOfTheTableHasACaption) {
-    for (const CommandEntry& entry : CommandTable()) {
+    for (const CommandRow& entry : CommandTable()) {
         EXPECT_FALSE(CommandCaption(entry.id).empty()) << "command " << entry.id;
     }
 }
@@ -128,7 +128,7 @@ constexpr int kFitPollsBeforeTheKey = 20;
 
 std::vector<std::vector<int>> CommandGroups() {
     std::vector<std::vector<int>> groups(1);
-    for (const CommandEntry& entry : CommandTable()) {
+    for (const CommandRow& entry : CommandTable()) {
         if (groups.back().size() == kCommandsPerProgram) {
             groups.emplace_back();
         }
@@ -160,7 +160,7 @@ class EveryKind : public DataStatesFixture,
         }
         refusedBefore_ = false;
         ASSERT_EQ(LoadedDataKind(), KindOf(state));
-        const CommandEntry& entry = *FindCommand(id);
+        const CommandRow& entry = *FindCommand(id);
         const std::string folder = session.programFolder();
         const std::map<std::string, std::string> before = FilesUnder(folder);
         const CommandRefusal refusal =

@@ -80,7 +80,7 @@ struct Dialog {
     std::vector<Shown> shows = {};
 };
 
-struct CommandRow {
+struct GeometryCommandCase {
     int id;
     bool menuItem;       // a Model or Data menu item stands for the command
     bool helpTest;       // in help mode it shows the help instead of acting
@@ -159,9 +159,9 @@ void ExpectLamellaFitted() {
 
 // A distribution of the zone's cell: one dialog by M and by D that shows
 // the lamella, which it fits; Run is refused on electrophoresis data.
-CommandRow ZoneDistributionRow(int id, std::uint8_t* flag, Solver solver, int resource,
-                               const char* title, std::vector<std::uint8_t*> alsoSet,
-                               std::function<std::vector<std::string>(Data)> notes) {
+GeometryCommandCase ZoneDistributionRow(int id, std::uint8_t* flag, Solver solver, int resource,
+                                        const char* title, std::vector<std::uint8_t*> alsoSet,
+                                        std::function<std::vector<std::string>(Data)> notes) {
     const Dialog dialog{resource, title, {kLamella, kFitLamella}};
     return {id,
             true,
@@ -186,27 +186,27 @@ CommandRow ZoneDistributionRow(int id, std::uint8_t* flag, Solver solver, int re
 
 // A menu item that leaves the model alone, with or without the help test;
 // one that runs the model, runs it as it is.
-CommandRow ModelLeftAloneRow(int id, bool helpTest, std::function<void(Session&)> answers,
-                             bool runsModel = false) {
+GeometryCommandCase ModelLeftAloneRow(int id, bool helpTest, std::function<void(Session&)> answers,
+                                      bool runsModel = false) {
     // Each works on scans and refuses light-scattering records.
-    CommandRow row{id,
-                   true,
-                   helpTest,
-                   nullptr,
-                   true,
-                   Solver::Unchanged,
-                   Loadings::Untouched,
-                   {0, nullptr},
-                   {0, nullptr},
-                   false,
-                   std::move(answers),
-                   false,
-                   nullptr};
+    GeometryCommandCase row{id,
+                            true,
+                            helpTest,
+                            nullptr,
+                            true,
+                            Solver::Unchanged,
+                            Loadings::Untouched,
+                            {0, nullptr},
+                            {0, nullptr},
+                            false,
+                            std::move(answers),
+                            false,
+                            nullptr};
     row.runsModel = runsModel;
     return row;
 }
 
-const CommandRow kRows[] = {
+const GeometryCommandCase kRows[] = {
     {280,
      true,
      true,
@@ -496,14 +496,14 @@ class GeometryCommandsTable : public ModelRunFixture {
         session.clearTranscript();
     }
 
-    void ExpectChosen(const CommandRow& row, const StartModel& from, Data data,
+    void ExpectChosen(const GeometryCommandCase& row, const StartModel& from, Data data,
                       const ModelParamsRecord& before, const SolverSwitches& solverBefore);
     void ExpectRunProducesFits();
     void ExpectRunProducesDistribution();
 };
 
-void GeometryCommandsTable::ExpectChosen(const CommandRow& row, const StartModel& from, Data data,
-                                         const ModelParamsRecord& before,
+void GeometryCommandsTable::ExpectChosen(const GeometryCommandCase& row, const StartModel& from,
+                                         Data data, const ModelParamsRecord& before,
                                          const SolverSwitches& solverBefore) {
     ASSERT_NE(row.flag, nullptr);
     // Without scans the switch to D and s says which temperature it
@@ -649,7 +649,7 @@ void GeometryCommandsTable::ExpectRunProducesDistribution() {
 }
 
 TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
-    for (const CommandRow& row : kRows) {
+    for (const GeometryCommandCase& row : kRows) {
         for (const StartModel& from : kStartModels) {
             for (const Data data : {Data::Velocity, Data::LightScattering, Data::Electrophoresis}) {
                 const bool dls = data == Data::LightScattering;
@@ -752,7 +752,7 @@ TEST_F(GeometryCommandsTable, EachCommandFromEachModelWithEachKindOfData) {
 // with approximate boundaries, without it, act (here, without data, the
 // light-scattering models refuse) and keep the mode.
 TEST_F(GeometryCommandsTable, InHelpModeTheCommandsWithoutTheHelpTestAct) {
-    for (const CommandRow& row : kRows) {
+    for (const GeometryCommandCase& row : kRows) {
         SCOPED_TRACE(row.id);
         for (const NamedFlag& f : AllModelFlags()) {
             *f.flag = 0;

@@ -68,10 +68,11 @@ TEST(ModelDataKinds, EveryModelCommandDeclaresTheKindsItRunsOn) {
         EXPECT_TRUE(ModelRunsOnDataKind(id, kNothingLoaded))
             << "model " << id << " declares no kinds";
     }
-    for (const ModelDataKinds& model : ModelDataKindTable()) {
-        EXPECT_NE(model.kinds & kAnyData, 0u) << model.id;
-        EXPECT_EQ(model.kinds & ~kAnyData, 0u) << model.id;
-        EXPECT_FALSE(ModelName(model).empty()) << model.id;
+    for (const CommandRow* model : ModelsInOrderOfRecognition()) {
+        ASSERT_NE(model, nullptr);
+        EXPECT_NE(model->model.kinds & kAnyData, 0u) << model->id;
+        EXPECT_EQ(model->model.kinds & ~kAnyData, 0u) << model->id;
+        EXPECT_FALSE(ModelName(*model).empty()) << model->id;
     }
 }
 
@@ -147,11 +148,11 @@ std::vector<int> ModelsInOrderOfChoice() {
     std::vector<int> ids;
     for (const DataState home :
          {DataState::Nothing, DataState::Electrophoresis, DataState::LightScattering}) {
-        for (const ModelDataKinds& model : ModelDataKindTable()) {
+        for (const CommandRow* model : ModelsInOrderOfRecognition()) {
             // The test mode of the approach to equilibrium is its own
             // command's.
-            if (model.id != 645 && HomeOf(model.id) == home) {
-                ids.push_back(model.id);
+            if (model->id != 645 && HomeOf(model->id) == home) {
+                ids.push_back(model->id);
             }
         }
     }

@@ -330,12 +330,12 @@ TEST(CommandTable, HoldsEveryCommandOnceWithItsHelpTest) {
     EXPECT_EQ(std::size(kAllCommands), 265u);
     EXPECT_EQ(CommandTable().size(), 265u);
     std::set<int> seen;
-    for (const CommandEntry& entry : CommandTable()) {
+    for (const CommandRow& entry : CommandTable()) {
         EXPECT_TRUE(seen.insert(entry.id).second) << "twice: " << entry.id;
     }
     const std::set<int> noHelp(std::begin(kWithoutHelpTest), std::end(kWithoutHelpTest));
     for (int id : kAllCommands) {
-        const CommandEntry* entry = FindCommand(id);
+        const CommandRow* entry = FindCommand(id);
         ASSERT_NE(entry, nullptr) << id;
         EXPECT_EQ(entry->helpTest, !noHelp.contains(id)) << id;
     }
@@ -344,7 +344,7 @@ TEST(CommandTable, HoldsEveryCommandOnceWithItsHelpTest) {
 
 TEST(CommandTable, BuiltCommandsReachTheirHandlersAndTheOthersHaveNone) {
     for (const BuiltCommand& built : kBuilt) {
-        const CommandEntry* entry = FindCommand(built.id);
+        const CommandRow* entry = FindCommand(built.id);
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(entry->handler == built.handler) << built.id;
     }
