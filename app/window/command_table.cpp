@@ -53,8 +53,8 @@ constexpr KindRefusal ForOthers(const char* why, const char* caption = nullptr) 
 // A row's .text is the menu item's text where the command has an item (the
 // menu resource lays the items out by id and takes their texts from here).
 constexpr CommandRow kCommands[] = {
+    // The planner of speed profiles works on its own simulations.
     // not built yet: it will call CmLoadToseParams
-    // the planner of speed profiles works on its own simulations
     {.id = 940, .text = "Load Speed Profile Parameters", .takes = {kAnyState}},
     // not built yet: it will call CmSaveToseParams
     {.id = 941, .text = "Save Speed Profile Parameters", .takes = {kAnyState}},

@@ -12,11 +12,11 @@ bool bFloToolsItemInserted = false;
 
 namespace {
 
-// A command item as inserted at run time; it is grayed while its command
-// cannot run.
-platform::MenuItem CommandItem(std::string text, int id) {
+// A command item as inserted at run time, with the text of its command's
+// row; it is grayed while its command cannot run.
+platform::MenuItem CommandItem(int id) {
     platform::MenuItem item;
-    item.text = std::move(text);
+    item.text = CommandText(id);
     item.id = id;
     item.grayed = !IsCommandBuilt(id);
     return item;
@@ -30,9 +30,9 @@ void EnableCommand(platform::Window& window, int id, bool on) {
 }  // namespace
 
 void InsertEqCopyMenuItems(platform::Window& window) {
-    bEqCopyItemsInserted = window.insertItemBefore(896, CommandItem(CommandCaption(918), 918)) &&
-                           window.insertItemBefore(896, CommandItem(CommandCaption(919), 919)) &&
-                           window.insertItemBefore(896, CommandItem(CommandCaption(920), 920));
+    bEqCopyItemsInserted = window.insertItemBefore(896, CommandItem(918)) &&
+                           window.insertItemBefore(896, CommandItem(919)) &&
+                           window.insertItemBefore(896, CommandItem(920));
     if (bEqCopyItemsInserted) {
         window.invalidate(true);
     }
@@ -54,8 +54,7 @@ void UpdateFluorescenceMenu(platform::Window& window) {
     }
     if (bFluorescenceData) {
         if (!bFloToolsItemInserted) {
-            bFloToolsItemInserted =
-                window.insertItemBefore(552, CommandItem(CommandCaption(915), 915));
+            bFloToolsItemInserted = window.insertItemBefore(552, CommandItem(915));
         }
     } else if (bFloToolsItemInserted && window.deleteItem(915)) {
         bFloToolsItemInserted = false;

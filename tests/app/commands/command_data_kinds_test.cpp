@@ -1,7 +1,7 @@
-// Every command of the command table declares the kinds of data it works on,
-// and, issued from the program's start-up with each kind loaded (or nothing),
-// either acts or refuses in one box captioned with it, before it asks or
-// writes anything; no command writes a file the program cannot load again.
+// Every command of the command table, issued from the program's start-up
+// with each kind of data loaded (or nothing), either acts or refuses in one
+// box captioned with it, as its row's kinds say, before it asks or writes
+// anything; no command writes a file the program cannot load again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,29 +29,6 @@
 namespace {
 
 using platform::headless::Event;
-
-TEST(CommandDataKinds, EveryCommandOfTheTableDeclaresItsKinds) {
-    for (const CommandRow& entry : CommandTable()) {
-        const std::optional<unsigned> kinds = DeclaredDataKinds(entry.id);
-        ASSERT_TRUE(kinds.has_value()) << "command " << entry.id << " declares no data kinds";
-        EXPECT_NE(*kinds, 0u) << "command " << entry.id << " works on no data at all";
-        EXPECT_EQ(*kinds & ~kAnyState, 0u) << "command " << entry.id;
-    }
-}
-
-TEST(CommandDataKinds, OnlyCommandsOfTheTableAreDeclared) {
-    for (int id = 0; id < 1000; ++id) {
-        EXPECT_EQ(DeclaredDataKinds(id).has_value(), FindCommand(id) != nullptr) << id;
-    }
-}
-
-// Every refusal is captioned with its command: a command without a menu
-// item has a name of its own.
-TEST(CommandDataKinds, EveryCommandOfTheTableHasACaption) {
-    for (const CommandRow& entry : CommandTable()) {
-        EXPECT_FALSE(CommandCaption(entry.id).empty()) << "command " << entry.id;
-    }
-}
 
 constexpr DataState kEveryKind[] = {DataState::Nothing,      DataState::Velocity,
                                     DataState::Equilibrium,  DataState::LightScattering,

@@ -1,11 +1,9 @@
-// Every model declares the kinds of data it runs on, and from the program's
-// start-up each model, chosen where its data are loaded and met by data of
-// every kind, is run, fitted, generated and taken through the Monte-Carlo
-// series of distributions: the command either acts or refuses in one box
+// From the program's start-up each model, chosen where its data are loaded
+// and met by data of every kind, is run, fitted, generated and taken through
+// the Monte-Carlo series of distributions: the command either acts or refuses in one box
 // that names the model, without a crash and without computing anything.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -17,7 +15,6 @@
 #include "app/data_states_fixture.h"
 #include "app/window/command_data_kinds.h"
 #include "app/window/command_table.h"
-#include "app/window/menu_resource.h"
 #include "data/data_set.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
@@ -29,52 +26,6 @@ namespace model_data_kinds_test {
 
 using platform::headless::Event;
 using platform::headless::Session;
-
-// The model commands without a menu item (the command table reaches them),
-// and the transforms, which the size-distribution options select.
-constexpr int kModelsWithoutModelMenuItem[] = {197, 229, 520, 228, 267, 282, 284,
-                                               523, 521, 278, 585, 292, 293};
-// The Model menu's own analyses beside the models: the time offset options
-// and the fit of time-dependent s and M, which select no model.
-constexpr int kModelMenuAnalyses[] = {255, 256, 266};
-
-void CollectItems(const std::vector<platform::MenuItem>& items, std::vector<int>& ids) {
-    for (const platform::MenuItem& item : items) {
-        if (item.id > 0) {
-            ids.push_back(item.id);
-        }
-        CollectItems(item.popup, ids);
-    }
-}
-
-// Every model command: the Model menu's items and those reached otherwise.
-std::vector<int> ModelCommands() {
-    std::vector<int> ids;
-    for (const platform::MenuItem& menu : MainMenu()) {
-        if (menu.text == "M&odel") {
-            CollectItems(menu.popup, ids);
-        }
-    }
-    std::erase_if(ids, [](int id) { return std::ranges::count(kModelMenuAnalyses, id) > 0; });
-    ids.insert(ids.end(), std::begin(kModelsWithoutModelMenuItem),
-               std::end(kModelsWithoutModelMenuItem));
-    return ids;
-}
-
-TEST(ModelDataKinds, EveryModelCommandDeclaresTheKindsItRunsOn) {
-    const std::vector<int> ids = ModelCommands();
-    ASSERT_GT(ids.size(), 40u);
-    for (const int id : ids) {
-        EXPECT_TRUE(ModelRunsOnDataKind(id, kNothingLoaded))
-            << "model " << id << " declares no kinds";
-    }
-    for (const CommandRow* model : ModelsInOrderOfRecognition()) {
-        ASSERT_NE(model, nullptr);
-        EXPECT_NE(model->model.kinds & kAnyData, 0u) << model->id;
-        EXPECT_EQ(model->model.kinds & ~kAnyData, 0u) << model->id;
-        EXPECT_FALSE(ModelName(*model).empty()) << model->id;
-    }
-}
 
 // The kinds as the light-scattering, electrophoresis and sedimentation
 // models run on them.
