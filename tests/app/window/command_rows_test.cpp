@@ -12,8 +12,8 @@
 
 #include "app/commands/loaded_data_kind.h"
 #include "app/commands/model_data_kinds.h"
+#include "app/dialogs/model_menu_walk.h"
 #include "app/window/command_table.h"
-#include "app/window/menu_resource.h"
 
 // Named, so that its file-local names stay apart from those of the test
 // files built with it in one unit.
@@ -22,25 +22,6 @@ namespace command_rows_test {
 // The Model menu's own analyses beside the models: the time offset options
 // and the fit of time-dependent s and M, which select no model.
 constexpr int kModelMenuAnalyses[] = {255, 256, 266};
-
-void CollectItems(const std::vector<platform::MenuItem>& items, std::vector<int>& ids) {
-    for (const platform::MenuItem& item : items) {
-        if (item.id > 0) {
-            ids.push_back(item.id);
-        }
-        CollectItems(item.popup, ids);
-    }
-}
-
-std::vector<int> ModelMenuItems() {
-    std::vector<int> ids;
-    for (const platform::MenuItem& menu : MainMenu()) {
-        if (menu.text == "M&odel") {
-            CollectItems(menu.popup, ids);
-        }
-    }
-    return ids;
-}
 
 TEST(CommandRows, EveryRowHoldsACaptionAndTheKindsItTakes) {
     for (const CommandRow& row : CommandTable()) {
@@ -92,9 +73,9 @@ TEST(CommandRows, EveryModelIsRecognizedOnceAmongTheSelectedModels) {
 }
 
 TEST(CommandRows, EveryItemOfTheModelMenuButItsAnalysesSelectsAModel) {
-    const std::vector<int> ids = ModelMenuItems();
-    ASSERT_FALSE(ids.empty());
-    for (const int id : ids) {
+    const auto commands = modelmenu::ModelMenuCommands();
+    ASSERT_FALSE(commands.empty());
+    for (const auto& [id, popup] : commands) {
         const CommandRow* row = FindCommand(id);
         ASSERT_NE(row, nullptr) << id;
         const bool analysis = std::ranges::count(kModelMenuAnalyses, id) > 0;
