@@ -166,8 +166,8 @@ constexpr CommandRow kCommands[] = {
      .text = "Sort Fluorescence Data To Disk",
      .handler = &TXLAWindow::CmSortFluorescenceData,
      .takes = {kFluorescenceData, ForOthers("please load data", "Sort Fluorescence AUC data")}},
-    // reached by a key: named as the item 907, whose command it issues
     // The fluorescence tools ask before they act on other scans.
+    // reached by a key: named as the item 907, whose command it issues
     {.id = 905,
      .text = "Signal Magnification Radial Gradient",
      .handler = &TXLAWindow::CmSignalMagnificationGradient,
