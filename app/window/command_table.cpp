@@ -1275,7 +1275,7 @@ bool InMainMenu(int id) {
 
 const char* CommandText(int id) {
     const CommandRow* row = FindCommand(id);
-    return row ? row->text : "";
+    return row && row->text ? row->text : "";
 }
 
 std::string CommandCaption(int id) {

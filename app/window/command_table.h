@@ -63,7 +63,8 @@ const CommandRow* FindCommand(int id);
 bool IsCommandBuilt(int id);
 // Whether the main menu, as the program starts, has an item of the id.
 bool InMainMenu(int id);
-// The item's text of the row's command; the id must have a row.
+// The text of the id's row; empty for an id without a row (or a row
+// without a text).
 const char* CommandText(int id);
 // The command's name as its menu item shows it (without the mnemonic mark
 // and the accelerator), or the name of a command without a menu item;
