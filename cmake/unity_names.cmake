@@ -51,12 +51,14 @@ function(velmor_write_unity_source_lists out)
     set(${out} ${_lists} PARENT_SCOPE)
 endfunction()
 
-# Registers the check on the project's targets (the namespaces a
-# using-directive brings in read from the project's headers too), and on a
-# fixture of three sources that define the same names file-locally, a class
-# and a macro twice, and bring in a namespace whose function another source
-# defines: there the check must name each and fail, and a check that named
-# them but exited with success must be refused.
+# Registers the check on the project's targets (the names the project's
+# headers declare read too), and on a fixture of sources that define the same
+# names file-locally, a class and a macro twice, bring in a namespace whose
+# function another source defines, define file-locally a name that a header
+# another includes declares, and name a type alias twice apart: there the
+# check must name each and fail (and name no file-local name beside a
+# header's of another namespace), and a check that named them but exited with
+# success must be refused.
 function(velmor_add_unity_name_checks)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     set(_check ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_unity_names.py)
@@ -65,8 +67,12 @@ function(velmor_add_unity_name_checks)
              COMMAND ${_check} --headers ${PROJECT_SOURCE_DIR} ${_lists})
     set(_fixture ${PROJECT_SOURCE_DIR}/tests/unity/fixture)
     set(_fixture_list ${PROJECT_BINARY_DIR}/unity_fixture_sources.txt)
-    file(WRITE ${_fixture_list}
-         "clashing_target\n${_fixture}/first.cpp\n${_fixture}/second.cpp\n${_fixture}/third.cpp\n")
+    set(_fixture_sources)
+    foreach(_source first second third fourth fifth)
+        string(APPEND _fixture_sources "${_fixture}/${_source}.cpp\n")
+    endforeach()
+    file(WRITE ${_fixture_list} "clashing_target\n${_fixture_sources}")
+    list(APPEND _check --headers ${_fixture})
     set(_expect ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/expect_named_failure.py
                 ${_fixture}/clashes.txt)
     add_test(NAME Unity.AClashIsNamedAndFails COMMAND ${_expect} ${_check} ${_fixture_list})

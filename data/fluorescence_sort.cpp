@@ -2,13 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/loaded_scan_guard.h"
 #include "data/scan_file.h"
+#include "data/scan_file_set.h"
 #include "data/scan_folders.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
@@ -37,27 +41,28 @@ void DrawLine(TXLAWindow* window, int line, const std::string& text) {
     }
 }
 
-bool FileTimesOf(const ScanHeader& header, platform::FileTimes& times) {
-    times = {header.ftCreation, header.ftLastAccess, header.ftLastWrite};
-    return header.bFileTimesValid != 0;
-}
-
-// Copies the scan file to its sorted name and gives the copy the source's
-// times; false (said so) when the copy fails.
-bool CopyToSorted(const std::string& source, const std::string& target, const ScanHeader& header) {
-    if (AskBeforeOverwritingLoadedScan(target) != LoadedScanAnswer::Write) {
+// The bytes of a scan file to copy into the set of sorted copies; false
+// (said under the sort's caption) when it cannot be read.
+bool ReadCopy(const std::string& source, std::string& bytes) {
+    std::ifstream in(source, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || !in.is_open()) {
+        SayWriteRefused("could not copy " + source + ": it cannot be read - nothing sorted",
+                        kFluorescenceSortCaption, platform::Icon::Exclamation);
         return false;
-    }
-    const platform::WriteResult copied = platform::copyFile(source, target);
-    if (!copied) {
-        SayWriteFailed("could not copy file to new destination " + target, "", copied);
-        return false;
-    }
-    platform::FileTimes times;
-    if (FileTimesOf(header, times)) {
-        platform::setFileTimes(target, times);
     }
     return true;
+}
+
+// Writes the sorted copies (and the lists, where made) as one set, all or
+// none: an existing copy of a name is replaced without a question, as a sort
+// run again replaces its own copies; a loaded scan's file is asked about. A
+// failure is said under the sort's caption and leaves every file as it was.
+bool WriteSorted(std::vector<ScanSetFile> files) {
+    return WriteScanFileSet(std::move(files),
+                            {.caption = kFluorescenceSortCaption,
+                             .noun = "sorted copy",
+                             .ask = [](const std::vector<std::string>&) { return true; }});
 }
 
 bool IsSortableName(const std::string& name) {
@@ -169,7 +174,8 @@ void AddToFileNameTable(const std::string& path, const std::string& key, float t
     pfFileNameTableLastTime[k] = t;
 }
 
-void WriteFileNameTableLists(TXLAWindow* window, std::string* pathOut) {
+std::vector<FileNameTableList> FileNameTableLists() {
+    std::vector<FileNameTableList> lists;
     const int tables = std::min(nFileNameTables, static_cast<int>(pppFileNameTables.size()) - 1);
     for (int k = 1; k <= tables; ++k) {
         if (pppFileNameTables[k].empty()) {
@@ -177,22 +183,28 @@ void WriteFileNameTableLists(TXLAWindow* window, std::string* pathOut) {
         }
         const std::string& first = pppFileNameTables[k].front();
         const std::string folder = FolderOfPath(first);
-        const std::string path = folder + "list" + ExtensionOfName(NameOfPath(first));
         const std::string folderLine =
             folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
-        const platform::WriteResult result = platform::replaceFileWhole(path, [&](std::FILE* file) {
-            std::fprintf(file, "newformat n=1\n%s\n", folderLine.c_str());
-            for (const std::string& member : pppFileNameTables[k]) {
-                std::fprintf(file, "%s\n", NameOfPath(member).c_str());
-            }
-        });
+        FileNameTableList list{k, folder + "list" + ExtensionOfName(NameOfPath(first)),
+                               "newformat n=1\n" + folderLine + "\n"};
+        for (const std::string& member : pppFileNameTables[k]) {
+            list.text += NameOfPath(member) + "\n";
+        }
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
+void WriteFileNameTableLists(TXLAWindow* window, std::string* pathOut) {
+    for (const FileNameTableList& list : FileNameTableLists()) {
+        const platform::WriteResult result = platform::replaceFileWhole(list.path, list.text);
         if (!result) {
-            SayWriteFailed("\n\aAttention: could not open " + path, "Error", result);
+            SayWriteFailed("\n\aAttention: could not open " + list.path, "Error", result);
             return;
         }
-        DrawLine(window, k, path);
+        DrawLine(window, list.table, list.path);
         if (pathOut) {
-            *pathOut = path;
+            *pathOut = list.path;
         }
     }
 }
@@ -225,6 +237,11 @@ bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tM
     const std::uint8_t absorbance = bAbsorbanceData, interference = bInterferenceData,
                        intensity = bIntensityData, fluorescence = bFluorescenceData;
     bool readAll = true;
+    bool copied = true;
+    // The copies, written as one set once the walk has found them all; the
+    // headers their file times come from.
+    std::vector<ScanSetFile> copies;
+    std::deque<ScanHeader> headers;
     std::uintmax_t reference = 0;
     bool first = true;
     for (const std::string& name : platform::listFolder(dataFolder, "*.*")) {
@@ -262,7 +279,10 @@ bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tM
         const std::string newName = SortedFluorescenceName(name, header);
         const std::string newPath = sorted + newName;
         DrawLine(window, header.iCell, newPath);
-        if (!CopyToSorted(path, newPath, header)) {
+        headers.push_back(header);
+        copies.push_back({newPath, {}, &headers.back()});
+        if (!ReadCopy(path, copies.back().text)) {
+            copied = false;
             break;
         }
         if (lists) {
@@ -274,21 +294,36 @@ bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tM
     bInterferenceData = interference;
     bIntensityData = intensity;
     bFluorescenceData = fluorescence;
+    // A walk ended by an unreadable scan writes the copies found before it,
+    // without lists; the lists are written with the copies they name.
+    std::vector<FileNameTableList> listed;
     if (lists && readAll) {
-        WriteFileNameTableLists(window, nullptr);
-        DrawLine(window, nFileNameTables, "all done          ");
+        listed = FileNameTableLists();
+        for (const FileNameTableList& list : listed) {
+            copies.push_back({list.path, list.text, nullptr});
+        }
     }
     if (lists) {
         FreeFileNameTableKeys();
         FreeFileNameTables();
     }
+    if (!copied || !WriteSorted(std::move(copies))) {
+        return false;
+    }
+    if (lists && readAll) {
+        for (const FileNameTableList& list : listed) {
+            DrawLine(window, list.table, list.path);
+        }
+        DrawLine(window, static_cast<int>(listed.size()), "all done          ");
+    }
     return readAll;
 }
 
-void SortFluorescenceFiles(TXLAWindow* window) {
+bool SortFluorescenceFiles(TXLAWindow* window) {
     if (!bFluorescenceData || nScans < 1) {
-        return;
+        return false;
     }
+    std::vector<ScanSetFile> copies;
     for (int p = 1; p <= nScans; ++p) {
         const int i = piScanOrder[p];
         // Scans of one name from two runs' folders each go into their own
@@ -298,8 +333,10 @@ void SortFluorescenceFiles(TXLAWindow* window) {
         const std::string newPath =
             sorted + SortedFluorescenceName(ppFileNames[i], pScanHeaders[i]);
         DrawLine(window, pScanHeaders[i].iCell, newPath);
-        if (!CopyToSorted(ppFilePaths[i], newPath, pScanHeaders[i])) {
-            return;
+        copies.push_back({newPath, {}, &pScanHeaders[i]});
+        if (!ReadCopy(ppFilePaths[i], copies.back().text)) {
+            return false;
         }
     }
+    return WriteSorted(std::move(copies));
 }

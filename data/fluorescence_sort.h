@@ -14,6 +14,9 @@
 
 class TXLAWindow;
 
+// The caption of the sort's questions and boxes.
+inline constexpr const char* kFluorescenceSortCaption = "SORT FLUORESCENCE AUC DATA";
+
 inline constexpr int nMaxFileNameTableKeys = 1000;
 inline constexpr int nMaxFileNameTables = 1000;
 inline constexpr int iMaxFileNameTableSize = 1000;
@@ -39,8 +42,16 @@ void FreeFileNameTables();
 // tMax.
 void AddToFileNameTable(const std::string& path, const std::string& key, float t, float tMin,
                         float spacing, float tMax);
-// Writes "list" with the set's extension beside the first member of every
-// set; pathOut, when given, receives the path written last.
+// The list file of one set: "list" with the set's extension beside its
+// first member, naming its folder and its members.
+struct FileNameTableList {
+    int table = 0;
+    std::string path;
+    std::string text;
+};
+std::vector<FileNameTableList> FileNameTableLists();
+// Writes the list file of every set; pathOut, when given, receives the path
+// written last.
 void WriteFileNameTableLists(TXLAWindow* window, std::string* pathOut);
 
 // The name of the sorted copy of a scan file name with the scan's header.
@@ -51,11 +62,17 @@ std::string SortedFluorescenceName(const std::string& name, const ScanHeader& he
 // excludeWeak, whose points from rMin to rMax have a signal of at least
 // minSignal and a noise of at most maxNoise. With makeLists and target > 0
 // the copies between tMin and tMax, target per setting at most, are listed.
-// False when the walk met a scan it could not read (its path is shown,
-// caption "LOAD ERROR") or the data are not fluorescence data.
+// The copies and lists are written as one set, all or none (a failure said
+// under kFluorescenceSortCaption, every file then as it was). A walk that
+// meets a scan it cannot read ends there (its path is shown, caption "LOAD
+// ERROR") and writes the copies found before it, without lists. False then,
+// when the set could not be written, or when the data are not fluorescence
+// data.
 bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tMin, float tMax,
                                     int target, int excludedCell, bool excludeWeak, float rMin,
                                     float rMax, float minSignal, float maxNoise);
 // Copies the loaded scans in time order, each into "sorted" in its own
-// file's folder (FolderOfScan); stops at the first failed copy.
-void SortFluorescenceFiles(TXLAWindow* window);
+// file's folder (FolderOfScan), as one set: all of them or, where one cannot
+// be written (said under kFluorescenceSortCaption), none. True when every
+// copy is written.
+bool SortFluorescenceFiles(TXLAWindow* window);

@@ -25,6 +25,8 @@
 #include "numerics/key_polling.h"
 #include "numerics/matrix_file.h"
 #include "numerics/scoped_value.h"
+#include "numerics/write_failure.h"
+#include "platform/replace_file.h"
 #include "platform/window.h"
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
@@ -189,14 +191,31 @@ struct CourseStop {
     bool whole = false;
 };
 
-// One box says where the course stopped and what its files hold (a series
-// in batch mode is told by its stop flag).
-void SayCourseStopped(const CourseStop& stop, std::size_t computed, std::size_t count) {
+// What the course's files hold when the windows computed could not be
+// written: the failure, and that every file is as it was.
+std::string CourseNotWritten(const std::string& failure) {
+    return failure + "\nradii.dat, times.dat and sizes.dat are as they were";
+}
+
+// One box says where the course stopped and what its files hold: the windows
+// computed, or, where they could not be written (unwritten names the
+// failure), the files as they were (a series in batch mode is told by its
+// stop flag, and by the write-failure code).
+void SayCourseStopped(const CourseStop& stop, std::size_t computed, std::size_t count,
+                      const std::string& unwritten) {
+    std::string text = FormatText("time course stopped %s time window %zu of %zu: ",
+                                  stop.whole ? "after" : "during", stop.window, count);
+    if (!unwritten.empty()) {
+        SayWriteRefused(text +
+                            FormatText("the %zu window%s computed could not be written - ",
+                                       computed, computed == 1 ? "" : "s") +
+                            CourseNotWritten(unwritten),
+                        "RUN", platform::Icon::Exclamation);
+        return;
+    }
     if (bBatchMode) {
         return;
     }
-    std::string text = FormatText("time course stopped %s time window %zu of %zu: ",
-                                  stop.whole ? "after" : "during", stop.window, count);
     text += computed == 0 ? std::string(
                                 "no window was computed, radii.dat, times.dat and sizes.dat are "
                                 "as they were")
@@ -205,20 +224,20 @@ void SayCourseStopped(const CourseStop& stop, std::size_t computed, std::size_t 
     platform::messageBox(text, "RUN", {.icon = platform::Icon::Information});
 }
 
-// The three files; each failure is said, and the others are still written.
-void WriteCourse(const std::vector<DlsTimeWindow>& windows,
-                 const std::vector<std::vector<float>>& sizes) {
+// The three files as one set: all of them replaced, or none, so that they
+// never mix two courses. Empty when written, else the failure ("could not
+// write <file>: <reason>").
+std::string WriteCourse(const std::vector<DlsTimeWindow>& windows,
+                        const std::vector<std::vector<float>>& sizes) {
     const std::string folder = CurrentFolder();
     const int n = nKernelComponents;
     CVector radii{std::uint32_t(n)};
     std::copy(ContiArrays[0] + 1, ContiArrays[0] + 1 + n, radii.Data());
-    radii.Write((folder + "radii.dat").c_str());
     CVector times{std::uint32_t(windows.size())};
     for (std::size_t w = 0; w < windows.size(); ++w) {
         const double t = windows[w].midTime;
         times.Data()[w] = std::fabs(t) < 1e-30 ? 0.0f : float(t);
     }
-    times.Write((folder + "times.dat").c_str());
     std::vector<float*> rows(windows.size() + 1, nullptr);
     std::vector<std::vector<float>> padded(sizes.size());
     for (std::size_t w = 0; w < sizes.size(); ++w) {
@@ -226,7 +245,13 @@ void WriteCourse(const std::vector<DlsTimeWindow>& windows,
         padded[w].insert(padded[w].end(), sizes[w].begin(), sizes[w].end());
         rows[w + 1] = padded[w].data();
     }
-    WriteMatrixFile(rows.data(), 1, int(sizes.size()), 1, n, (folder + "sizes.dat").c_str());
+    std::string failed;
+    const platform::WriteResult result = platform::replaceFilesTogether(
+        {{folder + "radii.dat", radii.FileText()},
+         {folder + "times.dat", times.FileText()},
+         {folder + "sizes.dat", MatrixFileText(rows.data(), 1, int(sizes.size()), 1, n)}},
+        &failed);
+    return result ? std::string() : "could not write " + failed + ": " + result.reason;
 }
 
 }  // namespace
@@ -307,6 +332,8 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
     // course with them, and no window is written that was not computed.
     std::vector<std::vector<float>> sizes;
     CourseStop stop;
+    // Why the windows computed are not in the files; empty once written.
+    std::string unwritten;
     iSubsetFirst = iSubsetLast = 1;
     {
         const RecordOne kept;
@@ -338,11 +365,15 @@ bool RunTimeResolvedDLS(TXLAWindow* window) {
         }
         FitControl.bStopFit = 0;
         if (!sizes.empty()) {
-            WriteCourse({windows.begin(), windows.begin() + std::ptrdiff_t(sizes.size())}, sizes);
+            unwritten = WriteCourse(
+                {windows.begin(), windows.begin() + std::ptrdiff_t(sizes.size())}, sizes);
         }
     }
     if (stop.window > 0) {
-        SayCourseStopped(stop, sizes.size(), windows.size());
+        SayCourseStopped(stop, sizes.size(), windows.size(), unwritten);
+    } else if (!unwritten.empty()) {
+        SayWriteRefused("the time course could not be written - " + CourseNotWritten(unwritten),
+                        "RUN", platform::Icon::Exclamation);
     }
     FreeKernelArrays(nKernelComponents);
     FreeNormalEquations(nKernelComponents);

@@ -67,6 +67,8 @@ class CVector {
     bool Write(const char* path) const;
     // As Write, saying nothing: the result tells how the write went.
     platform::WriteResult WriteWhole(const char* path) const;
+    // The text Write writes.
+    std::string FileText() const;
     // Reads one value per line: into the existing elements when the vector
     // has any (the elements past the last value read keep their values), else
     // appending every value. Reading stops silently at the first line that

@@ -7,6 +7,7 @@
 
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
+#include "numerics/formatted_text.h"
 #include "numerics/refused_value.h"
 #include "numerics/text_file.h"
 #include "numerics/write_failure.h"
@@ -19,18 +20,24 @@ void reportFailure(const char* what, const char* path) {
 }
 
 template <class T>
+std::string matrixText(T** m, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    std::string text;
+    // A block without columns has no lines at all, not even empty ones.
+    for (int i = firstRow; i <= lastRow && firstColumn <= lastColumn; ++i) {
+        for (int j = firstColumn; j <= lastColumn; ++j) {
+            text += FormattedText("\t%f", static_cast<double>(m[i][j]));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+template <class T>
 bool writeMatrix(T** m, int firstRow, int lastRow, int firstColumn, int lastColumn,
                  const char* path) {
     const std::string target = path ? path : "";
-    const platform::WriteResult result = platform::replaceFileWhole(target, [&](std::FILE* file) {
-        // A block without columns has no lines at all, not even empty ones.
-        for (int i = firstRow; i <= lastRow && firstColumn <= lastColumn; ++i) {
-            for (int j = firstColumn; j <= lastColumn; ++j) {
-                std::fprintf(file, "\t%f", static_cast<double>(m[i][j]));
-            }
-            std::fputc('\n', file);
-        }
-    });
+    const platform::WriteResult result = platform::replaceFileWhole(
+        target, matrixText(m, firstRow, lastRow, firstColumn, lastColumn));
     if (!result) {
         SayWriteFailed("\n\aAttention: could not open " + target, "Error", result);
     }
@@ -142,6 +149,10 @@ bool WriteMatrixFile(float** m, int firstRow, int lastRow, int firstColumn, int 
 bool WriteDMatrixFile(double** m, int firstRow, int lastRow, int firstColumn, int lastColumn,
                       const char* path) {
     return writeMatrix(m, firstRow, lastRow, firstColumn, lastColumn, path);
+}
+
+std::string MatrixFileText(float** m, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    return matrixText(m, firstRow, lastRow, firstColumn, lastColumn);
 }
 
 float** ReadMatrixFileColumns(const char* path, int columns, int* rowCount) {

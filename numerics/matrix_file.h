@@ -7,6 +7,8 @@
 // Failures are shown in the error box without ending the program.
 #pragma once
 
+#include <string>
+
 // Write rows firstRow..lastRow, each with columns firstColumn..lastColumn, of
 // a float or double matrix to the file, replaced whole or left as it was. A
 // file that cannot be written is said in a box and gives false.
@@ -14,6 +16,8 @@ bool WriteMatrixFile(float** m, int firstRow, int lastRow, int firstColumn, int 
                      const char* path);
 bool WriteDMatrixFile(double** m, int firstRow, int lastRow, int firstColumn, int lastColumn,
                       const char* path);
+// The text WriteMatrixFile writes.
+std::string MatrixFileText(float** m, int firstRow, int lastRow, int firstColumn, int lastColumn);
 
 // Reads a file of `columns` numbers per line into a new float matrix indexed
 // [column][row] (columns 1..columns, rows 1..*rowCount), so that m[1] is the

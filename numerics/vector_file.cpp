@@ -8,6 +8,7 @@
 
 #include "numerics/cvector.h"
 #include "numerics/error_box.h"
+#include "numerics/formatted_text.h"
 #include "numerics/refused_value.h"
 #include "numerics/text_file.h"
 #include "numerics/write_failure.h"
@@ -20,12 +21,16 @@ void ReportVectorFile(const char* attention, const char* path) {
 
 }  // namespace
 
+std::string CVector::FileText() const {
+    std::string text;
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        text += FormattedText("%f\n", static_cast<double>(data_[i]));
+    }
+    return text;
+}
+
 platform::WriteResult CVector::WriteWhole(const char* path) const {
-    return platform::replaceFileWhole(path ? path : "", [this](std::FILE* file) {
-        for (std::uint32_t i = 0; i < count_; ++i) {
-            std::fprintf(file, "%f\n", data_[i]);
-        }
-    });
+    return platform::replaceFileWhole(path ? path : "", FileText());
 }
 
 bool ReadVectorFileValues(const char* path, std::size_t limit, std::vector<float>& values,

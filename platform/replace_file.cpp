@@ -353,6 +353,24 @@ WriteResult FileSetReplacement::commit() {
     return {};
 }
 
+WriteResult replaceFilesTogether(const std::vector<FileContents>& files, std::string* failedPath) {
+    FileSetReplacement set;
+    WriteResult result;
+    for (std::size_t i = 0; i < files.size() && result; ++i) {
+        result = set.reserve(files[i].path, files[i].text.size());
+    }
+    for (std::size_t i = 0; i < files.size() && result; ++i) {
+        result = set.write(files[i].path, files[i].text);
+    }
+    if (result) {
+        result = set.commit();
+    }
+    if (!result && failedPath) {
+        *failedPath = set.failedPath();
+    }
+    return result;
+}
+
 FailingWritesForTests::FailingWritesForTests(std::size_t bytesBeforeFailure, int error,
                                              Count count) {
     writeLimitError.store(error);

@@ -76,6 +76,18 @@ class FileSetReplacement {
     bool committed_ = false;
 };
 
+// One file of a set and the bytes it is to hold.
+struct FileContents {
+    std::string path;
+    std::string text;
+};
+
+// Replaces the files as one set (FileSetReplacement): every one of them, or
+// none, each then left byte-identical. On failure the system's reason comes
+// back, and failedPath (when given) names the file it concerns.
+WriteResult replaceFilesTogether(const std::vector<FileContents>& files,
+                                 std::string* failedPath = nullptr);
+
 // For tests: while one lives, every replaceFileWhole and every
 // FileSetReplacement::write (on any thread) fails after writing
 // bytesBeforeFailure bytes of a file, with the error given

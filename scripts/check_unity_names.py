@@ -14,9 +14,15 @@ of its batch too, and a using-directive there brings in every name of its
 namespace, where one may clash with a file-local name of another source or
 take a call from it without any error: the names a directive brings in are
 those its namespace's headers declare (read from the folder --headers names)
-and those the target's sources define in it. Which sources share a batch
-moves whenever a source is added, so this check treats every source of a
-target as if all were in one batch.
+and those the target's sources define in it. A file-local name, a class or a
+type alias beside a name that a header declares in the same namespace meets
+that name in every later source of its batch that includes the header: as an
+ambiguous name, a class defined twice, or a call that silently goes to the
+file-local function. A type alias at namespace scope names its type for the
+later sources too, so another source's alias of the name to another type, or
+its class of the name, clashes with it. Which sources share a batch moves
+whenever a source is added, so this check treats every source of a target as
+if all were in one batch.
 
     check_unity_names.py [--headers <folder>] <list>...
 
@@ -26,8 +32,10 @@ naming the file and line of each place it meets another ("is file-local and
 defined in more than one source", "is a class defined in more than one
 source", "is a macro left defined and defined in more than one source", "is
 brought in as ... and defined in ...", "of the namespace ..., which ...
-brings into every later source of its batch ..., is defined in ..."), and the
-count of faults last; exits with 1 when there is one.
+brings into every later source of its batch ..., is defined in ...", "is
+file-local in ... and declared in the same namespace by <header>, which
+<source> includes", "is a type alias of ... and ..."), and the count of
+faults last; exits with 1 when there is one.
 """
 import os
 import re
@@ -161,6 +169,15 @@ class Definitions:
         # The names using-declarations and namespace aliases bring into a
         # namespace scope, with what each names and its line.
         self.usings = {}
+        # The headers it includes by quotes, as written.
+        self.includes = []
+        # Its namespace-scope type aliases outside an unnamed namespace, with
+        # what each names (a second alias of a name is harmless only where
+        # it names the same type).
+        self.aliases = {}
+        # The names file-local only as constants, which a declaration with
+        # "extern" in an included header makes names of the whole program.
+        self.constants = set()
 
     def add(self, path, name, line, local):
         key = "::".join(path + [name])
@@ -168,6 +185,7 @@ class Definitions:
 
 
 DEFINE = re.compile(r"#\s*define\s+([A-Za-z_]\w*)")
+INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 UNDEF = re.compile(r"#\s*undef\s+([A-Za-z_]\w*)")
 
 
@@ -188,6 +206,8 @@ def parse(text, declarations=False):
     toks = [t for t in all_toks if t[0] != "pre"]
     found = Definitions(declarations)
     found.macros = macros((value, line) for kind, value, line in all_toks if kind == "pre")
+    found.includes = [match.group(1) for kind, value, _ in all_toks if kind == "pre"
+                      if (match := INCLUDE.match(value.strip()))]
     # The namespaces around the point reached: (name or None for an anonymous
     # one or an extern "C" block, whether it is anonymous).
     scopes = []
@@ -271,14 +291,11 @@ def declaration(toks, i, scopes, found):
             named = "".join(value for _, value, _ in declared).lstrip(":")
             name = declared[-1]
             found.usings.setdefault("::".join(path + [name[1]]), (named, name[2]))
-        elif in_anonymous or found.declarations:
-            if first == "using" and i + 2 < len(toks) and toks[i + 2][1] == "=":
-                found.add(path, toks[i + 1][1], toks[i + 1][2], in_anonymous)
-            elif first == "typedef" or found.declarations:
-                # A typedef's name, or the name a using-declaration brings.
-                words = [t for t in toks[i:end - 1] if t[0] == "word"]
-                if words:
-                    found.add(path, words[-1][1], words[-1][2], in_anonymous)
+        elif (alias := alias_name(toks, i, end)) is not None:
+            name, line, named = alias
+            found.add(path, name, line, in_anonymous)
+            if not in_anonymous and not found.declarations and named is not None:
+                found.aliases.setdefault("::".join(path + [name]), (named, line))
         return end
     decl = []
     j = i
@@ -303,7 +320,31 @@ def declaration(toks, i, scopes, found):
         return end
     local = in_anonymous or is_static or (is_const and not is_inline and not is_function)
     found.add(path, name, line, local)
+    if local and not in_anonymous and not is_static:
+        found.constants.add("::".join(path + [name]))
     return end
+
+
+def alias_name(toks, i, end):
+    """The name the alias or typedef at i (ending before end) declares, its
+    line, and what it names as text (None for the name a using-declaration
+    brings, read from a header)."""
+    if toks[i][1] == "using" and i + 2 < end and toks[i + 2][1] == "=":
+        named = " ".join(value for _, value, _ in toks[i + 3 : end - 1])
+        return toks[i + 1][1], toks[i + 1][2], named
+    declared = toks[i + 1 : end - 1]
+    # A pointer to a function or an array: "typedef void (*Name)(int);".
+    for k in range(len(declared) - 2):
+        if declared[k][1] == "(" and declared[k + 1][1] in ("*", "&") and declared[k + 2][0] == "word":
+            name = declared[k + 2]
+            break
+    else:
+        words = [t for t in declared if t[0] == "word"]
+        if not words:
+            return None
+        name = words[-1]
+    named = " ".join(t[1] for t in declared if t is not name)
+    return name[1], name[2], named if toks[i][1] == "typedef" else None
 
 
 def statement_end(toks, j):
@@ -388,22 +429,69 @@ def places_text(places):
     return " and ".join(f"{source}:{line}" for source, line in places)
 
 
-def header_names(root):
-    """Every name a header under root declares at namespace scope, by its
-    namespace ("" for the global one); build trees and hidden folders left
-    out."""
-    members = {}
-    for folder, subfolders, files in os.walk(root):
-        subfolders[:] = [d for d in subfolders if not d.startswith((".", "build"))]
-        for file in files:
-            if not file.endswith((".h", ".hpp")):
-                continue
-            with open(os.path.join(folder, file), encoding="utf-8", errors="replace") as handle:
-                found = parse(handle.read(), declarations=True)
-            for key in list(found.local) + list(found.shared):
+class Headers:
+    """The project's headers under a folder (build trees and hidden folders
+    left out): the names each declares at namespace scope, by namespace, and
+    the headers each includes, so that the headers a source reaches are
+    known."""
+
+    def __init__(self, root):
+        self.root = os.path.abspath(root)
+        self.found = {}
+        # Each header by every tail of its path ("b/c.h" and "c.h" for
+        # "a/b/c.h"), for an include written from a folder on the include
+        # path other than the root.
+        self.by_tail = {}
+        for folder, subfolders, files in os.walk(self.root):
+            subfolders[:] = [d for d in subfolders if not d.startswith((".", "build"))]
+            for file in files:
+                if not file.endswith((".h", ".hpp")):
+                    continue
+                path = os.path.join(folder, file)
+                with open(path, encoding="utf-8", errors="replace") as handle:
+                    self.found[path] = parse(handle.read(), declarations=True)
+                parts = os.path.relpath(path, self.root).split(os.sep)
+                for k in range(len(parts)):
+                    self.by_tail.setdefault("/".join(parts[k:]), []).append(path)
+        # The names by namespace ("" for the global one), and the headers
+        # that declare each name with its namespace.
+        self.members = {}
+        self.declaring = {}
+        for path, found in self.found.items():
+            for key, line in list(found.local.items()) + list(found.shared.items()):
                 namespace, _, name = key.rpartition("::")
-                members.setdefault(namespace, set()).add(name)
-    return members
+                self.members.setdefault(namespace, set()).add(name)
+                self.declaring.setdefault(key, []).append((path, line))
+        self.direct = {}
+
+    def resolve(self, include, folder):
+        """The header an include written in a file of the folder names: beside
+        the file, under the root, else the one header whose path ends so."""
+        for base in (folder, self.root):
+            path = os.path.normpath(os.path.join(base, include))
+            if path in self.found:
+                return path
+        tails = self.by_tail.get(os.path.normpath(include).replace(os.sep, "/"), [])
+        return tails[0] if len(tails) == 1 else None
+
+    def includes(self, path):
+        if path not in self.direct:
+            folder = os.path.dirname(path)
+            named = (self.resolve(include, folder) for include in self.found[path].includes)
+            self.direct[path] = [header for header in named if header]
+        return self.direct[path]
+
+    def reached(self, source, includes):
+        """Every header the source includes, directly or through another."""
+        folder = os.path.dirname(os.path.abspath(source))
+        pending = [h for h in (self.resolve(include, folder) for include in includes) if h]
+        seen = set()
+        while pending:
+            header = pending.pop()
+            if header not in seen:
+                seen.add(header)
+                pending.extend(self.includes(header))
+        return seen
 
 
 def brought_in(named, scope, members):
@@ -418,9 +506,9 @@ def brought_in(named, scope, members):
 
 
 def main(arguments):
-    headers = {}
+    headers = None
     if arguments[:1] == ["--headers"]:
-        headers = header_names(arguments[1])
+        headers = Headers(arguments[1])
         arguments = arguments[2:]
     faults = 0
     for listing in arguments:
@@ -436,9 +524,21 @@ def main(arguments):
         macros_left = {}
         directives = []
         usings = {}
+        aliases = {}
+        # The sources that reach each header.
+        reaching = {}
+        reached_by = {}
         for source in sources:
             with open(source, encoding="utf-8", errors="replace") as handle:
                 found = parse(handle.read())
+            reached = headers.reached(source, found.includes) if headers else set()
+            reached_by[source] = reached
+            for header in reached:
+                reaching.setdefault(header, []).append(source)
+            for name in found.constants:
+                if any(header in reached for header, _ in headers.declaring.get(name, [])
+                       if headers):
+                    found.shared[name] = found.local.pop(name)
             for name, line in found.local.items():
                 local.setdefault(name, []).append((source, line))
             for name, line in found.shared.items():
@@ -450,6 +550,8 @@ def main(arguments):
             directives += [(source, named, scope, line) for named, scope, line in found.directives]
             for name, (named, line) in found.usings.items():
                 usings.setdefault(name, []).append((source, named, line))
+            for name, (named, line) in found.aliases.items():
+                aliases.setdefault(name, []).append((source, named, line))
         for name, places in sorted(local.items()):
             others = [p for p in shared.get(name, []) if p[0] not in {s for s, _ in places}]
             everywhere = places + others
@@ -463,6 +565,39 @@ def main(arguments):
                 faults += 1
                 print(f"{target}: {name} is a class defined in more than one source: "
                       f"{places_text(places)}")
+        # A type alias at namespace scope names a type for every later source
+        # of its batch: another alias of the name may name the same type,
+        # anything else of the name meets it.
+        for name, uses in sorted(aliases.items()):
+            using_sources = {source for source, _, _ in uses}
+            defined = [p for p in types.get(name, []) if p[0] not in using_sources]
+            if defined or len({named for _, named, _ in uses}) > 1:
+                faults += 1
+                named_as = " and ".join(f"{named} at {source}:{line}" for source, named, line in uses)
+                print(f"{target}: {name} is a type alias of {named_as}"
+                      + (f" and a class defined in {places_text(defined)}" if defined else ""))
+        # A file-local name, a class or a type alias beside a name that a
+        # header declares in the same namespace: every source of the batch
+        # after it that includes the header meets both, as an ambiguous name,
+        # a class defined twice or, where both are functions, as a call that
+        # may go to the file-local one. (A class a source defines whose
+        # header that source includes is the header's class.)
+        kinds = [(local, "is file-local"), (types, "is a class defined"),
+                 ({name: [(source, line) for source, _, line in uses]
+                   for name, uses in aliases.items()}, "is a type alias defined")]
+        for table, kind in kinds:
+            for name, places in sorted(table.items()):
+                defining = {source for source, _ in places}
+                for header, line in headers.declaring.get(name, []) if headers else ():
+                    if table is not local and any(header in reached_by[s] for s in defining):
+                        continue
+                    others = [s for s in reaching.get(header, []) if s not in defining]
+                    if others:
+                        faults += 1
+                        print(f"{target}: {name} {kind} in {places_text(places)} and "
+                              f"declared in the same namespace by {header}:{line}, which "
+                              f"{others[0]} includes")
+                        break
         for name, places in sorted(macros_left.items()):
             sources_of = {source for source, _ in places}
             # A macro rewrites the same word in every later source, whatever
@@ -493,7 +628,8 @@ def main(arguments):
                       + (f" and defined in {places_text(defined)}" if defined else ""))
         # The names of a namespace: those its headers declare and those the
         # target's sources define in it.
-        members = {namespace: set(names) for namespace, names in headers.items()}
+        members = {namespace: set(names) for namespace, names in
+                   (headers.members.items() if headers else ())}
         for key in list(local) + list(shared):
             namespace, _, name = key.rpartition("::")
             members.setdefault(namespace, set()).add(name)

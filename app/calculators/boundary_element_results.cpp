@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/commands/solvent_standard_conditions.h"
 #include "data/time_stamp_files.h"
 #include "numerics/refused_value.h"
 #include "numerics/straight_line.h"
@@ -19,7 +20,6 @@ constexpr float kMaxTriangles = 1e9f;
 // fraction of the residual sum with it.
 constexpr float kDropRatio = 0.3f;
 constexpr int kFewestDropped = 3;
-constexpr double kWaterDensity20 = 0.99823;             // g/ml
 constexpr double kInverseRT20 = 4.102734765389717e-11;  // 1 / (R T), R in erg/(mol K), T = 293.15 K
 constexpr double kSvedberg = 1e13;
 

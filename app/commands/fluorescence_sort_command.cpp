@@ -15,8 +15,6 @@ FluorescenceSortSettings SortSettings;
 
 namespace {
 
-constexpr const char* kFluorescenceSortCaption = "SORT FLUORESCENCE AUC DATA";
-
 bool AskSortYes(const char* text) {
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
@@ -45,9 +43,11 @@ const NumberField kFluorescenceSortNoise{.name = "the noise", .low = 0, .high = 
 }  // namespace
 
 void TXLAWindow::CmSortFluorescenceData() {
+    // A sort that could not be written has said so: no ok sound then.
     if (!AskSortYes("sort all data in this folder?")) {
-        SortFluorescenceFiles(this);
-        PlayOkSound();
+        if (SortFluorescenceFiles(this)) {
+            PlayOkSound();
+        }
         return;
     }
     FluorescenceSortSettings& s = SortSettings;
@@ -66,7 +66,8 @@ void TXLAWindow::CmSortFluorescenceData() {
         AskSortValue(s.minSignal, kSignal, "minimal signal");
         AskSortValue(s.maxNoise, kFluorescenceSortNoise, "maximal noise");
     }
-    // A walk stopped at an unreadable scan has said so: no ok sound then.
+    // A walk stopped at an unreadable scan, or a sort that could not be
+    // written, has said so: no ok sound then.
     if (SortFluorescenceFilesWithLists(this, makeLists, s.tMin, s.tMax, s.target,
                                        makeLists ? s.excludedCell : kFluorescenceReferenceCell,
                                        excludeWeak, s.rMin, s.rMax, s.minSignal, s.maxNoise)) {

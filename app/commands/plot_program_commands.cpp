@@ -94,7 +94,7 @@ bool AskScansToPlot(PlotLimits& l, const char* prompt, const char* caption) {
 }
 
 // 3 for fluorescence, 2 for interference, 1 for other data.
-int DataKind() {
+int DataKindCode() {
     return bFluorescenceData ? 3 : bInterferenceData ? 2 : 1;
 }
 
@@ -120,7 +120,7 @@ std::vector<std::string> ScanCommandLine(const std::string& program, int written
             PlotProgramArgument("%d", kPlotProgramCode),
             szTempFolder,
             PlotProgramArgument("%d", written),
-            PlotProgramArgument("%d", DataKind()),
+            PlotProgramArgument("%d", DataKindCode()),
             PlotProgramArgument("%e", l.dataMin),
             PlotProgramArgument("%e", l.dataMax),
             PlotProgramArgument("%e", l.yMin),

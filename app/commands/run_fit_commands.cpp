@@ -135,15 +135,17 @@ bool ComputesFitsKeepingEarlierResult(const RunEngineTable::Engine& engine, TXLA
     EarlierResult earlier(true);
     ModelRecordsAsBefore records;
     bool computed = false;
+    // The last look at the queue belongs to the computation: a failure there
+    // too finds the earlier result back, not the fits just computed.
     try {
         computed = ComputesFits(engine, window);
+        if (lastLookForKey && computed && !bAbortComputation && KeyPressedSinceLastPoll()) {
+            bAbortComputation = 1;
+        }
     } catch (const NumericalFailure&) {
         bAbortComputation = 0;
         earlier.PutBack();
         throw;
-    }
-    if (lastLookForKey && computed && !bAbortComputation && KeyPressedSinceLastPoll()) {
-        bAbortComputation = 1;
     }
     if (bAbortComputation && !FitControl.bFitStopped) {
         computed = false;

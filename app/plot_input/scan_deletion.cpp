@@ -25,7 +25,7 @@ namespace {
 // scan and drops the whole set.
 constexpr int kFewestScanPoints = 2;
 
-bool AskYesNo(TXLAWindow& window, const char* question) {
+bool AskDeletionQuestion(TXLAWindow& window, const char* question) {
     const ModalMessage modal(window);
     return platform::messageBox(question, "DELETE DATA POINTS",
                                 {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
@@ -77,10 +77,10 @@ void TXLAWindow::DeleteScanPoint(int s, int p) {
         return;
     }
     if (fRadialResolution > 0.00101f &&
-        !AskYesNo(*this, "data are pre-averaged - continue anyway?")) {
+        !AskDeletionQuestion(*this, "data are pre-averaged - continue anyway?")) {
         return;
     }
-    const bool overwrite = AskYesNo(*this, "overwrite original scan?");
+    const bool overwrite = AskDeletionQuestion(*this, "overwrite original scan?");
     platform::Window& frame = platform::mainWindow();
     frame.setCursor(platform::Cursor::Wait);
     bool saved = false;
@@ -121,7 +121,7 @@ void TXLAWindow::OnScanEditButton(int which) {
         return;
     }
     platform::openTextFile(ppListFiles[position]);
-    if (!AskYesNo(*this, "reload scans for changes to take effect?")) {
+    if (!AskDeletionQuestion(*this, "reload scans for changes to take effect?")) {
         return;
     }
     platform::mainWindow().setCursor(platform::Cursor::Wait);

@@ -7,6 +7,7 @@
 #include "data/file_list.h"
 #include "data/fluorescence_sort.h"
 #include "data_tools_fixture.h"
+#include "platform/replace_file.h"
 #include "platform/system.h"
 
 namespace {
@@ -127,4 +128,27 @@ TEST_F(FluorescenceSortTest, AnUnreadableScanStopsTheWalkAndIsNamed) {
     EXPECT_FALSE(SortFluorescenceFilesWithLists(nullptr, true, 0, 3600, 10, 4, false, 0, 0, 0, 0));
     EXPECT_EQ(CaptionOf(Path("A00002.FI1")), "LOAD ERROR");
     EXPECT_FALSE(std::filesystem::exists(Sorted("list.FI1_A_PMV500_r2_g1")));
+}
+
+TEST_F(FluorescenceSortTest, ADiskThatFillsLeavesNoCopyAndNoList) {
+    for (int k = 1; k <= 3; ++k) {
+        WriteF("A0000" + std::to_string(k) + ".FI1", 100.0 * k, 1, 1);
+    }
+    LoadFirst("A00001.FI1");
+    // Room for one copy and a little of the next.
+    const std::size_t one = std::filesystem::file_size(Path("A00001.FI1"));
+    {
+        const platform::FailingWritesForTests full(
+            one + one / 2, ENOSPC, platform::FailingWritesForTests::Count::AcrossFiles);
+        EXPECT_FALSE(
+            SortFluorescenceFilesWithLists(nullptr, true, 0, 3600, 10, 4, false, 0, 0, 0, 0));
+    }
+    EXPECT_TRUE(platform::listFolder(Path("sorted"), "*").empty());
+    EXPECT_EQ(CaptionOf("\n\aAttention: could not open " + Path("sorted/")),
+              kFluorescenceSortCaption);
+
+    // With room, the three copies and their list.
+    ASSERT_TRUE(SortFluorescenceFilesWithLists(nullptr, true, 0, 3600, 10, 4, false, 0, 0, 0, 0));
+    EXPECT_EQ(platform::listFolder(Path("sorted"), "*").size(), 4u);
+    EXPECT_EQ(Text(Sorted("00002.FI1_A_PMV500_r2_g1")), Text(Path("A00002.FI1")));
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -281,9 +282,10 @@ TEST_F(TimeResolvedDls, AWindowsFitIsRecordOnesAlone) {
     }
 }
 
-// A course whose times file cannot be written says so; the grid and the
-// sizes are still written.
-TEST_F(TimeResolvedDls, AnUnwritableFileIsSaidAndTheOthersAreWritten) {
+// The three files are one set: where one of them cannot be written (a
+// folder stands in place of times.dat), none is, one box says so, and the
+// others keep their bytes; once it can, all three are written.
+TEST_F(TimeResolvedDls, AFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
     Load(
         4, 60, 0, [](int) { return 5.0; }, 0.0);
     Select(20, 1);
@@ -291,11 +293,28 @@ TEST_F(TimeResolvedDls, AnUnwritableFileIsSaidAndTheOthersAreWritten) {
     for (const char* name : {"radii.dat", "times.dat", "sizes.dat"}) {
         std::filesystem::remove_all(at + name);
     }
+    std::ofstream(at + "radii.dat") << "earlier radii\n";
     std::filesystem::create_directories(at + "times.dat/kept");
     KeysBetweenWindows({'r'}, PollsOfOneWindow());
     ASSERT_TRUE(RunTimeResolvedDLS(nullptr));
-    EXPECT_TRUE(session.shownBox("could not open " + at + "times.dat")) << session.transcriptText();
+    EXPECT_TRUE(session.shownBox("the time course could not be written - could not write " + at +
+                                 "times.dat: Is a directory\nradii.dat, times.dat and sizes.dat "
+                                 "are as they were"))
+        << session.transcriptText();
+    EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 1u);
+    std::ifstream earlier(at + "radii.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier radii\n");
+    EXPECT_FALSE(std::filesystem::exists(at + "sizes.dat"));
+    EXPECT_TRUE(std::filesystem::exists(at + "times.dat/kept"));
+
+    std::filesystem::remove_all(at + "times.dat");
+    session.clearTranscript();
+    KeysBetweenWindows({'r'}, PollsOfOneWindow());
+    ASSERT_TRUE(RunTimeResolvedDLS(nullptr));
+    EXPECT_TRUE(session.events(platform::headless::Event::Kind::Box).empty())
+        << session.transcriptText();
     EXPECT_EQ(ReadColumn(at + "radii.dat").size(), 20u);
+    EXPECT_EQ(ReadColumn(at + "times.dat").size(), 3u);
     const auto sizes = ReadNumberRows(at + "sizes.dat");
     ASSERT_EQ(sizes.size(), 3u) << "records 2-3, record 4, record 4 again";
     for (const auto& row : sizes) {
@@ -305,7 +324,6 @@ TEST_F(TimeResolvedDls, AnUnwritableFileIsSaidAndTheOthersAreWritten) {
     std::string line;
     std::getline(file, line);
     EXPECT_TRUE(line.starts_with("\t")) << "each value after a tab";
-    std::filesystem::remove_all(at + "times.dat");
 }
 
 // A window's distribution is unregularized until a fit has run and

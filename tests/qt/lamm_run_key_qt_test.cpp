@@ -150,7 +150,7 @@ class LammRunKeyOnQtBackendCountingLooks : public RunWindowFixture,
         watcher.ranRun = false;
         QTimer::singleShot(0, items.front(), [action = items.front()] { action->trigger(); });
         return runUntil(
-            watcher, [&] { return id != kRunCommand || watcher.ranRun; }, 600000);
+            watcher, [&] { return id != kRunCommand || watcher.ranRun; }, commandWaitLimitMs());
     }
     bool Choose(int id) {
         RunWatcher watcher(main(), *counting_);
@@ -233,7 +233,7 @@ TEST_P(LammRunKeyOnQtBackendCountingLooks, StopsTheRunAtEveryMomentOfItsCourse) 
         ModalScript none({});
         PostEscape(frame);
         ASSERT_TRUE(runUntil(
-            watcher, [&] { return watcher.ranRun; }, 600000));
+            watcher, [&] { return watcher.ranRun; }, commandWaitLimitMs()));
         EXPECT_EQ(none.unexpected(), 0) << "no box";
     }
     watcher.afterKeyUp = nullptr;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -39,6 +40,15 @@ namespace velmor_qt_test {
 // failed alone, long before the watchdog's limit, which would end the whole
 // program.
 inline constexpr int kWaitLimitMs = 60000;
+
+// How long a test waits for a command that computes (a Run, a Fit, a Lamm
+// solution) to end, in the time the watchdog counts: half the watchdog's
+// limit of a test, five minutes by default, generous for a whole fit in a
+// sanitized build. A command that never ends fails its own test there, with
+// the time the test ran before the wait still inside the watchdog's limit.
+inline int commandWaitLimitMs() {
+    return static_cast<int>(std::chrono::milliseconds(TestTimeLimit()).count() / 2);
+}
 
 // A limit of the time the program runs from now on, counted as the
 // watchdog counts a test's time.
@@ -140,16 +150,28 @@ class QtFixture : public ::testing::Test {
     }
 
     // Runs the message loop with the handler until done holds; false when it
-    // did not within the limit (milliseconds as WaitLimit counts them).
+    // did not within the limit (milliseconds as WaitLimit counts them). At
+    // the limit the loop is asked to end and Escape is pressed on the main
+    // window, once: a command still computing inside the handler (whose
+    // looks at the queue let this wait see its limit) stops as a user stops
+    // it, and the loop ends when the command has returned to it.
     bool runUntil(platform::WindowHandler& handler, const std::function<bool()>& done,
                   int limitMs = kWaitLimitMs) {
         WaitLimit limit(limitMs);
         QTimer poll;
+        bool ended = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (done()) {
                 platform::postQuit(0);
-            } else if (limit.expired()) {
+            } else if (!ended && limit.expired()) {
+                ended = true;
                 platform::postQuit(1);
+                const QString escape(QChar(0x1b));
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QCoreApplication::postEvent(
+                        &window().frame(),
+                        new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier, escape));
+                }
             }
         });
         poll.start(5);

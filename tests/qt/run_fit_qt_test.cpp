@@ -142,11 +142,10 @@ class RunFitQtTest : public RunWindowFixture {
         }
         CommandsHandled handled(main());
         QTimer::singleShot(0, items.front(), [action = items.front()] { action->trigger(); });
-        // A guard against a command that never ends, generous enough for a
-        // whole fit in a sanitized build (processor time, which load does
-        // not stretch).
+        // A guard against a command that never ends (commandWaitLimitMs),
+        // generous enough for a whole fit in a sanitized build.
         return runUntil(
-            handled, [&] { return handled.done == id; }, 600000);
+            handled, [&] { return handled.done == id; }, commandWaitLimitMs());
     }
 
     // Parameters from the menu: the entries given (control id, text) and

@@ -1,8 +1,10 @@
 // The state a source file (*.cpp) keeps in variables of its own, read from
 // its text: every variable defined at namespace scope (in a named or an
-// unnamed namespace, `static` or not) and every `static` variable inside a
-// function or a class body, unless it is a constant (`constexpr`, or `const`
-// of a type that is not a pointer to something changeable). The guard of the
+// unnamed namespace, `static` or not, a pointer to a function among them)
+// and every `static` or `thread_local` variable inside a function or a class
+// body (wherever its line has it: after a brace or an attribute too), unless
+// it is a constant (`constexpr`, or `const` of a type that is not a pointer to
+// something changeable). The guard of the
 // tests keeps the globals a header declares; a variable read here that no
 // header declares is kept by no one, so the check built on this reading
 // fails on it unless it is listed with the reason it carries nothing from one
@@ -121,6 +123,15 @@ inline std::vector<std::string> SplitDeclarators(const std::string& list) {
     return parts;
 }
 
+// A pointer to a function (or to an array of them): `void (*hook)(int)`; its
+// name in match[2], and in match[1] the `const` of a pointer that is itself
+// constant.
+inline const std::regex& FunctionPointer() {
+    static const std::regex pattern(
+        R"(^[\w:<>,\s*&]*[\w>][\s*&]*\(\s*[*&]\s*(const\s+)?([A-Za-z_]\w*)\s*(\[[^\]]*\]\s*)*\)\s*[(\[])");
+    return pattern;
+}
+
 enum class Shape { Nothing, Variables, Unreadable };
 
 // What one statement declares: nothing that is state (a function, a type,
@@ -149,6 +160,14 @@ inline Shape ReadStatement(std::string statement, std::vector<std::string>& name
     if (statement.empty() || std::regex_search(statement, notState) ||
         statement.find("operator") != std::string::npos) {
         return Shape::Nothing;
+    }
+    // A pointer to a function is state unless it is itself constant.
+    if (std::smatch match; std::regex_search(statement, match, FunctionPointer())) {
+        if (match[1].matched) {
+            return Shape::Nothing;
+        }
+        names.push_back(match[2]);
+        return Shape::Variables;
     }
     const auto [head, parenthesis] = HeadOf(statement);
     if (parenthesis && !inFunctionBody) {
@@ -193,6 +212,10 @@ inline bool BracesBelongToStatement(const std::string& head) {
     if (std::regex_search(text, type)) {
         return true;
     }
+    // A pointer to a function with its initializer (`void (*hook)(int) = {`).
+    if (std::regex_search(text, FunctionPointer()) && text.back() == '=') {
+        return true;
+    }
     const auto [before, parenthesis] = HeadOf(text);
     if (parenthesis) {
         return false;
@@ -206,7 +229,10 @@ inline bool BracesBelongToStatement(const std::string& head) {
 inline Reading ReadSourceState(std::istream& source) {
     static const std::regex namespaceHead(R"(^(inline\s+)?namespace\s*([\w:]*)\s*$)");
     static const std::regex linkageHead(R"(^extern\s+"\s*"\s*$)");
-    static const std::regex localStatic(R"(^\s*static\s)");
+    // A static (or a thread's own variable) inside a body: at the start of
+    // the line, or after a brace, a semicolon or an attribute on it.
+    static const std::regex localStatic(
+        R"((^|[{};]|\]\])\s*((\[\[[^\]]*\]\]\s*)*(static|thread_local)\s[^;]*))");
     Reading reading;
     // The namespaces open, each with its name ("" for an unnamed one) and the
     // brace depth it opened at; a linkage block counts as an open namespace
@@ -265,16 +291,25 @@ inline Reading ReadSourceState(std::istream& source) {
             continue;
         }
         // A static inside a function's body or a class's.
-        if ((bodyDepth >= 0 || statementBraces > 0) && std::regex_search(code, localStatic)) {
-            std::string declaration = code.substr(0, code.find(';'));
-            std::vector<std::string> names;
-            bool isStatic = false;
-            if (detail::ReadStatement(declaration, names, isStatic, bodyDepth >= 0) ==
-                detail::Shape::Variables) {
-                for (const std::string& name : names) {
-                    reading.variables.push_back({number, name, true});
+        const auto readLocalStatics = [&](const std::string& text) {
+            for (std::sregex_iterator it(text.begin(), text.end(), localStatic), end; it != end;
+                 ++it) {
+                std::vector<std::string> names;
+                bool isStatic = false;
+                if (detail::ReadStatement((*it)[2], names, isStatic, bodyDepth >= 0) ==
+                    detail::Shape::Variables) {
+                    for (const std::string& name : names) {
+                        reading.variables.push_back({number, name, true});
+                    }
                 }
             }
+        };
+        // A line inside a body is read whole; one that opens a body (`int
+        // Next() { static int calls = 0;`) from its first brace on, once the
+        // braces are counted.
+        const bool inBodyAtStart = bodyDepth >= 0 || statementBraces > 0;
+        if (inBodyAtStart) {
+            readLocalStatics(code);
         }
         for (char c : code) {
             if (bodyDepth >= 0) {
@@ -326,6 +361,12 @@ inline Reading ReadSourceState(std::istream& source) {
                 finish();
             } else {
                 statement += c;
+            }
+        }
+        if (!inBodyAtStart && (bodyDepth >= 0 || code.find('{') != std::string::npos)) {
+            const std::size_t brace = code.find('{');
+            if (brace != std::string::npos) {
+                readLocalStatics(code.substr(brace));
             }
         }
         statement += ' ';

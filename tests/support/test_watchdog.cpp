@@ -251,6 +251,12 @@ ProcessorWaits::Clock::duration RunningTime::Elapsed() {
     return elapsed_;
 }
 
+std::chrono::seconds TestTimeLimit() {
+    return std::chrono::seconds(
+        SecondsFromEnvironment("VELMOR_TEST_TIME_LIMIT", kDefaultLimitSeconds)
+            .value_or(kDefaultLimitSeconds));
+}
+
 bool InstallTestWatchdog() {
     for (const auto& [variable, byDefault] :
          {std::pair{"VELMOR_TEST_TIME_LIMIT", kDefaultLimitSeconds},

@@ -19,6 +19,10 @@
 // when either variable holds no positive whole number.
 bool InstallTestWatchdog();
 
+// The limit of one test or stretch as the watchdog reads it (600 seconds
+// when VELMOR_TEST_TIME_LIMIT is unset or holds no positive whole number).
+std::chrono::seconds TestTimeLimit();
+
 // How long each thread of the program had waited, runnable, for a processor
 // when it was read, by thread id, from the kernel's scheduler statistics
 // (/proc/self/task/<id>/schedstat, or the folder VELMOR_TEST_THREAD_STATISTICS

@@ -36,7 +36,7 @@ class HydrodynamicCalculators : public ShellFixture {
 
 // Each calculator run on its defaults: its prompts in order with their
 // defaults and captions, the result caption and a piece of the result.
-struct CalculatorCase {
+struct CalculatorOnDefaults {
     int id;
     std::vector<std::pair<std::string, std::string>> prompts;  // text, default shown
     std::string promptCaption;
@@ -44,7 +44,7 @@ struct CalculatorCase {
     std::string resultPiece;
 };
 
-const std::vector<CalculatorCase> kCalculatorCases = {
+const std::vector<CalculatorOnDefaults> kCalculatorsOnDefaults = {
     {547,
      {{"enter frictional ratio", "1.200000"},
       {"enter partial specific volume (ml/g)", "0.730000"},
@@ -125,7 +125,7 @@ const std::vector<CalculatorCase> kCalculatorCases = {
 };
 
 TEST_F(HydrodynamicCalculators, PromptsDefaultsCaptionsAndResults) {
-    for (const CalculatorCase& c : kCalculatorCases) {
+    for (const CalculatorOnDefaults& c : kCalculatorsOnDefaults) {
         session.clearTranscript();
         for (std::size_t i = 0; i < c.prompts.size(); ++i) {
             session.enterShown();
@@ -149,7 +149,7 @@ TEST_F(HydrodynamicCalculators, PromptsDefaultsCaptionsAndResults) {
 }
 
 TEST_F(HydrodynamicCalculators, CancelAtAnyPromptEndsSilently) {
-    for (const CalculatorCase& c : kCalculatorCases) {
+    for (const CalculatorOnDefaults& c : kCalculatorsOnDefaults) {
         for (std::size_t at = 0; at < c.prompts.size(); ++at) {
             session.clearTranscript();
             for (std::size_t i = 0; i < at; ++i) {

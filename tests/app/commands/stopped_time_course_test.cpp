@@ -2,13 +2,17 @@
 // start-up with four records loaded by their command: stopped while its
 // first window is computed it keeps the files of the course before; stopped
 // after a window its files hold that window alone; either way one box says
-// where it stopped.
+// where it stopped. Its three files are written as one set: where they
+// cannot be written (a folder the program may not write in, a full disk)
+// every file keeps the course before, and one box says so.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +20,14 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "platform/headless/headless.h"
+#include "platform/replace_file.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "tests/support/dls_course_data.h"
 #include "tests/support/dls_sphere_data.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/number_rows.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -68,6 +74,11 @@ class StoppedTimeCourse : public RunAtStartupFixture {
     }
 
     std::vector<Event> Boxes() const { return session.events(Event::Kind::Box); }
+
+    // The bytes of the course's three files in the folder.
+    static std::vector<std::string> CourseFiles(const std::string& at) {
+        return {Bytes(at + "radii.dat"), Bytes(at + "times.dat"), Bytes(at + "sizes.dat")};
+    }
 };
 
 TEST_F(StoppedTimeCourse, KeepsTheFilesItHadOrWritesTheWindowsItComputed) {
@@ -117,6 +128,59 @@ TEST_F(StoppedTimeCourse, KeepsTheFilesItHadOrWritesTheWindowsItComputed) {
             EXPECT_NEAR(sizes[0][j], complete[0][j], 1e-3 * (1 + std::fabs(complete[0][j]))) << j;
         }
         EXPECT_EQ(ReadNumberRows(at + "times.dat").size(), c.windows);
+    }
+}
+
+TEST_F(StoppedTimeCourse, ThatCannotBeWrittenKeepsTheCourseBeforeAndSaysSo) {
+    LoadCourse();
+    Key('r', false);
+    Command(213);
+    ASSERT_TRUE(Boxes().empty()) << session.transcriptText();
+    const std::string at = CurrentFolder();
+    const std::vector<std::string> complete = CourseFiles(at);
+    ASSERT_EQ(ReadNumberRows(at + "sizes.dat").size(), 3u);
+
+    using write_faults::Fault;
+    const struct {
+        Fault fault;
+        // The file the set fails at: a folder that takes no file refuses
+        // the first; the disk fills while the second is written, after the
+        // first is whole.
+        const char* failsAt;
+    } faults[] = {{Fault::UnwritableFolder, "radii.dat"}, {Fault::FullAfterBytes, "times.dat"}};
+    for (const auto& f : faults) {
+        for (const bool stopped : {true, false}) {
+            SCOPED_TRACE(std::string(write_faults::nameOf(f.fault)) +
+                         (stopped ? ", stopped after window 1" : ", run to its end"));
+            session.clearTranscript();
+            const std::map<std::string, std::string> before = write_faults::snapshot(at);
+            ASSERT_EQ(CourseFiles(at), complete);
+            Key(stopped ? platform::KeyEscape : 'r', false);
+            {
+                std::optional<write_faults::UnwritableFolder> unwritable;
+                std::optional<platform::FailingWritesForTests> full;
+                if (f.fault == Fault::UnwritableFolder) {
+                    unwritable.emplace(at);
+                } else {
+                    // Room for radii.dat and one byte more.
+                    full.emplace(complete[0].size() + 1, ENOSPC,
+                                 platform::FailingWritesForTests::Count::AcrossFiles);
+                }
+                Command(213);
+            }
+            const std::string said =
+                std::string(stopped ? "time course stopped after time window 1 of 3: the 1 "
+                                      "window computed could not be written"
+                                    : "the time course could not be written") +
+                " - could not write " + at + f.failsAt + ": " + write_faults::reasonOf(f.fault) +
+                "\nradii.dat, times.dat and sizes.dat are as they were";
+            const std::vector<Event> boxes = Boxes();
+            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(boxes[0].text, said);
+            EXPECT_EQ(boxes[0].caption, "RUN");
+            // Every file of the folder as it was, no temporary left.
+            EXPECT_EQ(write_faults::snapshot(at), before);
+        }
     }
 }
 

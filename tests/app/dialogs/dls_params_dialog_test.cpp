@@ -15,7 +15,7 @@ namespace {
 using platform::Transfer;
 using platform::headless::Event;
 
-class DlsParamsDialog : public ModelWindowFixture {
+class DlsParamsDialogs : public ModelWindowFixture {
   protected:
     const platform::ControlTemplate* Control(const Event& dialog, int id) const {
         for (const platform::ControlTemplate& c : dialog.dialog.controls) {
@@ -27,7 +27,7 @@ class DlsParamsDialog : public ModelWindowFixture {
     }
 };
 
-TEST_F(DlsParamsDialog, EachDistributionShowsItsRangeAndGridSpacing) {
+TEST_F(DlsParamsDialogs, EachDistributionShowsItsRangeAndGridSpacing) {
     struct Case {
         std::uint8_t* model;
         int resource;

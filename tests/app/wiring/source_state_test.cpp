@@ -52,6 +52,14 @@ TEST(SourceState, EveryMutableVariableIsReadWithItsNamespaces) {
         {"Source& Get() {\n    static Source source(11);\n    return source;\n}", {"~source"}},
         {"struct Kept {\n    static int count;\n};", {"~count"}},
         {"extern \"C\" {\nint cCounter = 0;\n}", {"cCounter"}},
+        {"void (*onStop)(int) = nullptr;", {"onStop"}},
+        {"namespace {\nbool (*gates[2])(int) = {};\n}", {"~gates"}},
+        {"const char* (*namer)(int) = nullptr;", {"namer"}},
+        {"int Next() {\n    thread_local int calls = 0;\n    return ++calls;\n}", {"~calls"}},
+        {"int Next() { static int calls = 0;\n    return ++calls;\n}", {"~calls"}},
+        {"int Next() {\n    [[maybe_unused]] static int calls = 0;\n    return 1;\n}", {"~calls"}},
+        {"int Next() {\n    if (true) { static bool once = true; }\n    return 1;\n}", {"~once"}},
+        {"struct Kept { static int count; };", {"~count"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -81,6 +89,9 @@ TEST(SourceState, ConstantsFunctionsTypesAndAliasesAreNotState) {
         "// int commented = 0;\n/* int blocked = 0; */",
         "bool operator==(const Range& a, const Range& b) {\n    return a.low == b.low;\n}",
         "Kind Next(Kind k) {\n    static const Kind kLast = Kind::B;\n    return kLast;\n}",
+        "void (*const kOnStop)(int) = &Stop;",
+        "int Next() { static constexpr int kStep = 2;\n    return kStep;\n}",
+        "int Cast(float f) {\n    return static_cast<int>(f);\n}",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
