@@ -1,6 +1,9 @@
 #include "data/load_as_one_step.h"
 
+#include <utility>
+
 #include "data/data_set.h"
+#include "data/file_list.h"
 #include "platform/window.h"
 
 namespace {
@@ -14,6 +17,8 @@ LoadAsOneStep* underWay = nullptr;
 LoadAsOneStep::LoadAsOneStep()
     : equilibrium_(bEquilibriumData),
       step_(nLoadEveryNth),
+      listCount_(nListFiles),
+      list_(ppListFiles),
       dataChanged_(bDataChanged),
       title_(platform::mainWindow().title()),
       outer_(underWay) {
@@ -27,6 +32,8 @@ LoadAsOneStep::~LoadAsOneStep() {
     }
     bEquilibriumData = equilibrium_;
     nLoadEveryNth = step_;
+    nListFiles = listCount_;
+    ppListFiles = std::move(list_);
     bDataChanged = dataChanged_;
     platform::mainWindow().setTitle(title_);
 }

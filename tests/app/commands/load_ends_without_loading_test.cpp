@@ -33,13 +33,20 @@ using globalskept::GlobalsNow;
 
 // How a load ends without loading.
 enum class LoadEnding {
-    Cancel,            // Cancel in the file dialog (or at the cell prompt)
-    NoScan,            // a selected file holds no scan
-    EmptyFile,         // a selected file is empty
-    FileGoesAway,      // a selected file goes away while the load reads
-    NoToEquilibrium,   // one file, and No to "switch to Equilibrium Data Mode?"
-    CellWithoutScans,  // Change Cell to a cell no scan was measured in
+    Cancel,                 // Cancel in the file dialog (or at the cell prompt)
+    NoScan,                 // a selected file holds no scan
+    EmptyFile,              // a selected file is empty
+    FileGoesAway,           // a selected file goes away while the load reads
+    NoToEquilibrium,        // one file, and No to "switch to Equilibrium Data Mode?"
+    CellWithoutScans,       // Change Cell to a cell no scan was measured in
+    ListOfMissingScans,     // a list file whose scans are not there (and No to
+                            // "use file from" the list's own folder)
+    RefusedExperimentFile,  // an experiment file that is empty
+    NoToErase,              // files dropped, and No to "erase currently loaded data?"
 };
+
+// Files dropped on the window, in the table beside the commands.
+constexpr int kDroppedFiles = 0;
 
 const char* LoadEndingName(LoadEnding ending) {
     switch (ending) {
@@ -55,6 +62,12 @@ const char* LoadEndingName(LoadEnding ending) {
             return "No to equilibrium mode";
         case LoadEnding::CellWithoutScans:
             return "a cell without scans";
+        case LoadEnding::ListOfMissingScans:
+            return "a list of scans that are not there";
+        case LoadEnding::RefusedExperimentFile:
+            return "an empty experiment file";
+        case LoadEnding::NoToErase:
+            return "No to erasing the data loaded";
     }
     return "";
 }
@@ -71,7 +84,8 @@ const std::vector<LoadCommandEnds>& EveryLoadCommand() {
         {200,
          "Load New Files",
          {LoadEnding::Cancel, LoadEnding::NoScan, LoadEnding::EmptyFile, LoadEnding::FileGoesAway,
-          LoadEnding::NoToEquilibrium}},
+          LoadEnding::NoToEquilibrium, LoadEnding::ListOfMissingScans,
+          LoadEnding::RefusedExperimentFile}},
         {226,
          "Add More Files",
          {LoadEnding::Cancel, LoadEnding::NoScan, LoadEnding::EmptyFile, LoadEnding::FileGoesAway}},
@@ -81,14 +95,19 @@ const std::vector<LoadCommandEnds>& EveryLoadCommand() {
           LoadEnding::NoToEquilibrium}},
         {298,
          "load DLS Data",
-         {LoadEnding::Cancel, LoadEnding::NoScan, LoadEnding::EmptyFile, LoadEnding::FileGoesAway}},
+         {LoadEnding::Cancel, LoadEnding::NoScan, LoadEnding::EmptyFile, LoadEnding::FileGoesAway,
+          LoadEnding::ListOfMissingScans}},
         {515,
          "load sedimentation equilibrium data",
-         {LoadEnding::Cancel, LoadEnding::NoScan, LoadEnding::EmptyFile, LoadEnding::FileGoesAway}},
+         {LoadEnding::Cancel, LoadEnding::NoScan, LoadEnding::EmptyFile, LoadEnding::FileGoesAway,
+          LoadEnding::ListOfMissingScans}},
         {949,
          "Load Raw Multi-Speed Data and Autocorrect",
          {LoadEnding::Cancel, LoadEnding::NoScan, LoadEnding::NoToEquilibrium}},
         {828, "Change Cell (Same Selection)", {LoadEnding::Cancel, LoadEnding::CellWithoutScans}},
+        {kDroppedFiles,
+         "files dropped on the window",
+         {LoadEnding::NoToErase, LoadEnding::NoScan, LoadEnding::FileGoesAway}},
     };
     return commands;
 }
@@ -190,8 +209,12 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
         std::filesystem::create_directories(newFolder_);
         // A list of an earlier selection of the folder, which a load that does
         // not end whole must not replace.
-        std::ofstream(newFolder_ + "list.ra1") << "newformat n=1\n" << newFolder_ << "\nold.ra1\n";
-        std::ofstream(newFolder_ + "list.dlsdat") << "newformat n=1\n" << newFolder_ << "\nold\n";
+        // Its scans were in a folder that is no longer there.
+        std::ofstream(newFolder_ + "list.ra1") << "newformat n=1\n"
+                                               << program << "/gone\nold.ra1\n";
+        std::ofstream(newFolder_ + "list.dlsdat") << "newformat n=1\n"
+                                                  << program << "/gone\nold.dlsdat\n";
+        std::ofstream(newFolder_ + "run.xp");
         // The files the loads are given, written once before any is taken.
         for (const std::string& name : WriteSigmoidScans(newFolder_, 2)) {
             goodScans_.push_back(newFolder_ + name);
@@ -228,13 +251,32 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
     // back afterwards, as it was.
     void EndWithoutLoading(int command, LoadEnding ending) {
         const bool records = command == 298;
-        const bool asksStep =
-            command == 200 || command == 290 || command == 949 || (command == 226 && nScans == 0);
+        const bool asksStep = command == 200 || command == 290 || command == 949 ||
+                              (command == kDroppedFiles && ending != LoadEnding::NoToErase);
+        // Scans are not added to records, nor is a cell of records changed:
+        // the command refuses at once.
+        const bool refused = (command == 226 || command == 828) && bDlsData;
         const std::vector<std::string>& good = records ? goodRecords_ : goodScans_;
         std::vector<std::string> chosen;
         switch (ending) {
             case LoadEnding::Cancel:
+                break;
             case LoadEnding::CellWithoutScans:
+                if (nScans == 0 || bDlsData) {
+                    return;  // no cell to change
+                }
+                break;
+            case LoadEnding::NoToErase:
+                if (nScans == 0) {
+                    return;  // nothing loaded: the drop loads without asking
+                }
+                chosen = good;
+                break;
+            case LoadEnding::ListOfMissingScans:
+                chosen = {newFolder_ + "list" + Extension(records)};
+                break;
+            case LoadEnding::RefusedExperimentFile:
+                chosen = {newFolder_ + "run.xp"};
                 break;
             case LoadEnding::NoScan:
                 chosen = {good[0], newFolder_ + "noscan" + Extension(records)};
@@ -252,7 +294,22 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
         }
         const std::string goneBytes = goesAway_.empty() ? std::string() : FileBytes(goesAway_);
         const std::string gone = goesAway_;
-        if (command == 828 && nScans > 0 && !bDlsData) {
+        const bool oneFileOfItsOwn =
+            ending == LoadEnding::ListOfMissingScans || ending == LoadEnding::RefusedExperimentFile;
+        if (command == kDroppedFiles) {
+            if (nScans > 0) {
+                session.answer(ending == LoadEnding::NoToErase ? platform::IdNo : platform::IdYes,
+                               "erase currently loaded data?");
+            }
+            if (asksStep) {
+                session.enterShown();
+            }
+            platform::Message drop;
+            drop.kind = platform::Msg::DropFiles;
+            drop.files = chosen;
+            session.post(drop);
+            session.dispatchPending(Main());
+        } else if (command == 828 && nScans > 0 && !bDlsData) {
             if (ending == LoadEnding::Cancel) {
                 session.cancel();
             } else {
@@ -262,24 +319,40 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
             session.cancel();
         } else {
             session.choose(chosen);
-            if (asksStep) {
+            if (asksStep && !oneFileOfItsOwn) {
                 session.enterShown();
+            }
+            if (ending == LoadEnding::ListOfMissingScans && command == 200) {
+                session.answer(platform::IdNo, "could not find files in");
             }
             if (ending == LoadEnding::NoToEquilibrium) {
                 session.answer(platform::IdNo, "switch to Equilibrium Data Mode?");
             }
         }
-        Run(command);
+        if (command != kDroppedFiles) {
+            Run(command);
+        }
         goesAway_.clear();
-        // Scans are not added to records: the command refuses at once.
-        const bool refused = command == 226 && bDlsData;
         if (!gone.empty() && !refused) {
             ASSERT_FALSE(std::filesystem::exists(gone)) << "the file did not go away";
         }
         if (!gone.empty()) {
             std::ofstream(gone, std::ios::binary) << goneBytes;
         }
+        if (refused) {
+            session.dropPendingAnswers();
+            return;
+        }
+        // Every question the load was meant to meet was asked, and a load
+        // that failed said why.
+        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         session.dropPendingAnswers();
+        const bool failed = ending != LoadEnding::Cancel && ending != LoadEnding::NoToErase &&
+                            ending != LoadEnding::NoToEquilibrium;
+        if (failed) {
+            EXPECT_FALSE(session.events(platform::headless::Event::Kind::Box).empty())
+                << session.transcriptText();
+        }
     }
 
     std::string newFolder_;
