@@ -10,11 +10,15 @@
 #include "data/dls_file.h"
 #include "data/file_list.h"
 #include "data/kind_change_of_load.h"
+#include "data/load_as_one_step.h"
 #include "data/load_hooks.h"
 #include "data/load_selection.h"
 #include "data/load_steps.h"
+#include "data/parked_data_set.h"
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
+#include "numerics/scope_exit.h"
+#include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"
 #include "platform/ui.h"
 #include "state/model_flags.h"
@@ -48,7 +52,9 @@ void ShowUnreadableDlsFile(const std::string& path) {
 // the loaded set and its kind as they were. False, after the first
 // unreadable file was named, when one could not be read.
 bool DlsFilesReadable(const std::string& folder, const std::vector<std::string>& names) {
-    const std::uint8_t dlsData = bDlsData;
+    // A read marks the records as such and as no electrophoresis scans.
+    const ScopedValue<std::uint8_t> dlsData(bDlsData);
+    const ScopedValue<std::uint8_t> electrophoresis(bAltScanFormat);
     bool readable = true;
     for (const std::string& name : names) {
         DlsHeader header;
@@ -62,7 +68,6 @@ bool DlsFilesReadable(const std::string& folder, const std::vector<std::string>&
         free_vector(lags, 1, n);
         free_vector(values, 1, n);
     }
-    bDlsData = dlsData;
     return readable;
 }
 
@@ -200,16 +205,29 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
         return false;
     }
     KindChangeOfLoad kind(window);
+    // The set loaded before is set aside, not freed: a file that goes away
+    // between its check and its read, or a failure on the way, gives it back
+    // as it was, with its kind of data, folder and plots.
+    ParkedDataSet before(ParkedDataSet::Parks::ScansOnly);
+    bool whole = false;
+    const ScopeExit putBackUnlessWhole([&before, &whole, window] {
+        CallHook(LoadHooks.endProgress);
+        if (!whole) {
+            before.PutBack();
+            if (window) {
+                CallHook(LoadHooks.requestRedraw, window);
+            }
+        }
+    });
     szDataFolder = folder;
-    if (nScans != 0) {
-        FreeDataSet();
-    }
     const int count = static_cast<int>(names.size());
     AllocateScanArrays(count);
     pDlsHeaders.assign(count + 1, DlsHeader{});
     nScans = count;
     CallHook(LoadHooks.buildHistogramCurves);
+    CallHook(LoadHooks.startProgress, window);
     for (int i = 1; i <= count; ++i) {
+        CallHook(LoadHooks.advanceProgress, static_cast<float>(i) / static_cast<float>(count));
         piScanOrder[i] = i;
         ppFileNames[i] = names[i - 1];
         ppFilePaths[i] = folder + names[i - 1];
@@ -220,7 +238,6 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
         const std::string path = folder + names[i - 1];
         if (!ReadDlsIntoSet(i, path)) {
             ShowUnreadableDlsFile(path);
-            FreeDataSet();
             return false;
         }
     }
@@ -238,7 +255,9 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
     kind.DefaultsSet();
+    whole = true;
     kind.Whole();
+    LoadEndedWhole();
     CallHook(LoadHooks.clearFitCurves);
     CallHook(LoadHooks.buildDataPlots);
     CallHook(LoadHooks.redrawDataPlot);

@@ -11,6 +11,7 @@
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
 #include "data/kind_change_of_load.h"
+#include "data/load_as_one_step.h"
 #include "data/load_hooks.h"
 #include "data/load_selection.h"
 #include "data/load_steps.h"
@@ -101,6 +102,7 @@ class LoadInPlaceOfSet {
     void Whole() {
         whole_ = true;
         kind_.Whole();
+        LoadEndedWhole();
         meniscus_.Keep();
         bottom_.Keep();
         baseline_.Keep();
@@ -264,6 +266,48 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
     CallHook(LoadHooks.endProgress);
     CheckTimeStampsAfterLoad(window);
     return true;
+}
+
+// The slots of the scan arrays for count scans, those of the loaded scans
+// kept as they are.
+void ResizeScanSlots(int count) {
+    for (auto* array : {&pnPoints, &piScanOrder, &piFitFirst, &piFitLast}) {
+        array->resize(count + 1);
+    }
+    for (auto* array :
+         {&ppRadius, &ppData, &ppThirdColumn, &ppFit, &ppComponentSignal, &ppResiduals}) {
+        array->resize(count + 1);
+    }
+    for (auto* array :
+         {&ppRadiusVectors, &ppDataVectors, &ppThirdVectors, &ppFitVectors, &ppResidualVectors}) {
+        array->resize(count + 1);
+    }
+    for (auto* array : {&ppDataCurves, &ppThirdCurves, &ppFitCurves, &ppResidualCurves}) {
+        array->resize(count + 1);
+    }
+    pScanHeaders.resize(count + 1);
+    ppFileNames.resize(count + 1);
+    ppFilePaths.resize(count + 1);
+}
+
+// Frees what was read into the slots from the first one on: the curves view
+// the vectors, which view the arrays, and go first.
+void FreeScanSlotsFrom(int first) {
+    const int last = static_cast<int>(pnPoints.size()) - 1;
+    for (int i = first; i <= last; ++i) {
+        for (auto* curves : {&ppDataCurves, &ppThirdCurves, &ppFitCurves, &ppResidualCurves}) {
+            (*curves)[i].reset();
+        }
+        for (auto* vectors : {&ppRadiusVectors, &ppDataVectors, &ppThirdVectors, &ppFitVectors,
+                              &ppResidualVectors}) {
+            (*vectors)[i].reset();
+        }
+        for (auto* arrays :
+             {&ppRadius, &ppData, &ppThirdColumn, &ppFit, &ppComponentSignal, &ppResiduals}) {
+            free_vector((*arrays)[i], 1, pnPoints[i]);
+            (*arrays)[i] = nullptr;
+        }
+    }
 }
 
 }  // namespace
@@ -463,30 +507,23 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
     if (ShowMixedTypes(allNames) || !ScanFilesReadable(paths, binWidth)) {
         return;
     }
-    FreeCommonGrid(oldCount);
-    CallHook(LoadHooks.releaseContinuousAnalysis);
-    for (auto* array : {&pnPoints, &piScanOrder, &piFitFirst, &piFitLast}) {
-        array->resize(newCount + 1);
-    }
-    for (auto* array :
-         {&ppRadius, &ppData, &ppThirdColumn, &ppFit, &ppComponentSignal, &ppResiduals}) {
-        array->resize(newCount + 1);
-    }
-    for (auto* array :
-         {&ppRadiusVectors, &ppDataVectors, &ppThirdVectors, &ppFitVectors, &ppResidualVectors}) {
-        array->resize(newCount + 1);
-    }
-    for (auto* array : {&ppDataCurves, &ppThirdCurves, &ppFitCurves, &ppResidualCurves}) {
-        array->resize(newCount + 1);
-    }
-    pScanHeaders.resize(newCount + 1);
-    ppFileNames.resize(newCount + 1);
-    ppFilePaths.resize(newCount + 1);
-    nScans = newCount;
-
+    // The new scans are read into slots behind the loaded ones before the
+    // set changes: a file that goes away after its check leaves the loaded
+    // set whole, with its grid, analysis and kind of signal, instead of
+    // taking it with it.
+    ScopedValue<std::uint8_t> kindFlags[] = {ScopedValue<std::uint8_t>{bAbsorbanceData},
+                                             ScopedValue<std::uint8_t>{bInterferenceData},
+                                             ScopedValue<std::uint8_t>{bIntensityData},
+                                             ScopedValue<std::uint8_t>{bFluorescenceData},
+                                             ScopedValue<std::uint8_t>{bConstantInitialDist},
+                                             ScopedValue<std::uint8_t>{bExpInitialDist}};
+    ResizeScanSlots(newCount);
+    CallHook(LoadHooks.startProgress, window);
     bool failed = false;
     bool warned = false;
     for (int i = oldCount + 1; i <= newCount; ++i) {
+        CallHook(LoadHooks.advanceProgress,
+                 static_cast<float>(i - oldCount) / static_cast<float>(newCount - oldCount));
         piScanOrder[i] = i;
         const std::string& path = paths[i - oldCount - 1];
         if (!ReadScanIntoSet(i, path, binWidth)) {
@@ -503,14 +540,23 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
             EndSound();
         }
     }
+    CallHook(LoadHooks.endProgress);
     if (failed) {
-        FreeDataSet();
-        ShowNoData(window);
+        FreeScanSlotsFrom(oldCount + 1);
+        ResizeScanSlots(oldCount);
+        Redraw(window);
         return;
     }
+    for (ScopedValue<std::uint8_t>& flag : kindFlags) {
+        flag.Keep();
+    }
+    FreeCommonGrid(oldCount);
+    CallHook(LoadHooks.releaseContinuousAnalysis);
+    nScans = newCount;
     if (!FinishScanSet(window, nullptr)) {
         return;
     }
     RebuildPlots();
     Redraw(window);
+    LoadEndedWhole();
 }

@@ -12,6 +12,7 @@
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
+#include "data/load_as_one_step.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
 #include "platform/ui.h"
@@ -48,6 +49,7 @@ bool AskDroppedYesNo(TXLAWindow& window, const std::string& text) {
 }  // namespace
 
 void TXLAWindow::EvDropFiles(const platform::Message& message) {
+    const LoadAsOneStep loadStep;
     CallHook(LoadCommandHooks.endEqTestDisplay, this);
     const std::vector<std::string>& files = message.files;
     if (files.empty()) {

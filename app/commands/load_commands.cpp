@@ -24,6 +24,7 @@
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "data/file_list.h"
+#include "data/load_as_one_step.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
 #include "data/load_selection.h"
@@ -208,8 +209,10 @@ const char* AnalysisCaption() {
 
 // Load New Files: the choice of scans, a list file or an experiment file and
 // its load. True when a set was loaded; after Cancel, a refusal or a load that
-// failed the set loaded before stays with its caption.
+// failed the set loaded before stays in its mode, with its caption, and no
+// file is written.
 bool LoadNewFiles(TXLAWindow& window) {
+    const LoadAsOneStep step;
     EndEqTestDisplay(window);
     // Reached in help mode only through the multi-speed command, which takes
     // no help test of its own.
@@ -238,7 +241,6 @@ bool LoadNewFiles(TXLAWindow& window) {
         ListFileContents contents;
         bool loaded = false;
         if (ReadListFile(first, contents)) {
-            SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
             std::string listFolder;
             const std::string firstListed =
                 WithTrailingSeparator(contents.folder) + contents.names.front();
@@ -247,11 +249,12 @@ bool LoadNewFiles(TXLAWindow& window) {
                                  FolderOfPath(first) + " ?",
                              "LOAD ERROR")) {
                 listFolder = FolderOfPath(first);
-                SaveLastDataDirectory(listFolder);
             }
             platform::mainWindow().setCursor(platform::Cursor::Wait);
             loaded = LoadListedNames(&window, contents, listFolder) == LoadResult::Loaded;
             if (loaded) {
+                SaveLastDataDirectory(listFolder.empty() ? WithTrailingSeparator(contents.folder)
+                                                         : listFolder);
                 SetCaption(AnalysisCaption(), listFolder.empty() ? contents.folder : listFolder,
                            contents.names.front());
             }
@@ -259,23 +262,18 @@ bool LoadNewFiles(TXLAWindow& window) {
         FinishLoadCommand();
         return loaded;
     }
-    const int previousStep = nLoadEveryNth;
     nLoadEveryNth = AskLoadStep(nLoadEveryNth);
-    const LoadResult result = LoadUnderWaitCursor(&window, SelectionFromPaths(paths));
-    if (result == LoadResult::Refused) {
-        // A refused load changes nothing: no step, folder, caption or list.
-        nLoadEveryNth = previousStep;
-        FinishLoadCommand();
-        return false;
-    }
-    SaveLastDataDirectory(first);
-    if (result == LoadResult::Loaded) {
+    const bool loaded =
+        LoadUnderWaitCursor(&window, SelectionFromPaths(paths)) == LoadResult::Loaded;
+    // Only a selection that loaded names the last folder and replaces the
+    // folder's list of scans.
+    if (loaded) {
+        SaveLastDataDirectory(first);
         SetCaption(AnalysisCaption(), FolderOfPath(first), NameOfPath(first));
-        // Only a selection that loaded replaces the folder's list of scans.
         WriteSelectionList(paths, nLoadEveryNth);
     }
     FinishLoadCommand();
-    return result == LoadResult::Loaded;
+    return loaded;
 }
 
 }  // namespace
@@ -285,6 +283,7 @@ void TXLAWindow::CmLoadNewFiles() {
 }
 
 void TXLAWindow::CmAddMoreFiles() {
+    const LoadAsOneStep step;
     EndEqTestDisplay(*this);
     // The dialog opens in the folder of the loaded data, else the last one.
     if (nScans > 0) {
@@ -300,7 +299,11 @@ void TXLAWindow::CmAddMoreFiles() {
     FinishLoadCommand();
 }
 
+// The scans are loaded in equilibrium mode; a load that does not end whole
+// leaves the set loaded before in its own mode and parametrization, and
+// writes neither the list nor the last folder.
 void TXLAWindow::CmLoadEquilibriumData() {
+    const LoadAsOneStep step;
     EndEqTestDisplay(*this);
     const OwnAnalysisOfLoad own(kEquilibriumData);
     ReadLastDataDirectory(szInitialDataFolder);
@@ -312,27 +315,29 @@ void TXLAWindow::CmLoadEquilibriumData() {
         if (paths.size() == 1 && EqualsIgnoringCase(BaseOf(first), "list")) {
             ListFileContents contents;
             if (ReadListFile(first, contents)) {
-                SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
-                SetCaption(prefix, contents.folder, contents.names.front());
                 platform::mainWindow().setCursor(platform::Cursor::Wait);
-                LoadListedNames(this, contents, {});
+                if (LoadListedNames(this, contents, {}) == LoadResult::Loaded) {
+                    SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
+                    SetCaption(prefix, contents.folder, contents.names.front());
+                }
             }
         } else {
             nLoadEveryNth = 1;
-            SaveLastDataDirectory(first);
             if (LoadUnderWaitCursor(this, SelectionFromPaths(paths)) == LoadResult::Loaded) {
+                SaveLastDataDirectory(first);
                 SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
+                WriteSelectionList(paths, nLoadEveryNth);
             }
-            WriteSelectionList(paths, nLoadEveryNth);
         }
     }
     FinishLoadCommand();
-    if (!own.CameBack()) {
+    if (step.LoadedWhole() && !own.CameBack()) {
         CallHook(LoadCommandHooks.parameterizeByMandS, this);
     }
 }
 
 void TXLAWindow::CmLoadDlsData() {
+    const LoadAsOneStep step;
     EndEqTestDisplay(*this);
     const OwnAnalysisOfLoad own(kLightScatteringData);
     ReadLastDataDirectory(szInitialDataFolder);
@@ -356,10 +361,10 @@ void TXLAWindow::CmLoadDlsData() {
     if (listFile) {
         ListFileContents contents;
         if (ReadListFile(first, contents)) {
-            SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
             platform::mainWindow().setCursor(platform::Cursor::Wait);
             // A list loads every name it holds, whatever its step.
             if (LoadDlsData(this, FileSelection{contents.folder, contents.allNames, {}})) {
+                SaveLastDataDirectory(WithTrailingSeparator(contents.folder));
                 SetCaption(prefix, contents.folder, contents.names.front());
                 if (!own.CameBack()) {
                     CallHook(LoadCommandHooks.parameterizeBySandD, this);
@@ -369,11 +374,11 @@ void TXLAWindow::CmLoadDlsData() {
         FinishLoadCommand();
         return;
     }
-    SaveLastDataDirectory(first);
     platform::mainWindow().setCursor(platform::Cursor::Wait);
-    // A load that failed keeps the caption, the model and the list of the
-    // set still loaded.
+    // A load that failed keeps the caption, the model, the list and the last
+    // folder of the set still loaded.
     if (LoadDlsData(this, SelectionFromPaths(paths))) {
+        SaveLastDataDirectory(first);
         SetCaption(prefix, FolderOfPath(first), NameOfPath(first));
         if (!own.CameBack()) {
             CallHook(LoadCommandHooks.parameterizeBySandD, this);

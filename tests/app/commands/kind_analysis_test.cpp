@@ -29,12 +29,14 @@
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "tests/support/globals_kept_entries.h"
+#include "tests/support/globals_now.h"
 #include "tests/support/run_fit_scenario.h"
 
 namespace {
 
 using globalskept::EveryDeclaredGlobal;
 using globalskept::GlobalEntry;
+using globalskept::GlobalsNow;
 
 // Whether the list of globals not part of the analysis names the global by
 // its name, or else by its header (which names the globals of the header that
@@ -245,44 +247,6 @@ TEST_P(KindAnalysisComesBack, AfterAnyUseOfAnotherKind) {
         }
     }
 }
-
-// Every global the program's headers declare that holds a value (a pointer,
-// and an owner of what it points to, hold the data themselves, which each
-// load replaces), as it is now: which of them have changed since.
-class GlobalsNow {
-  public:
-    GlobalsNow() {
-        for (const GlobalEntry& global : EveryDeclaredGlobal()) {
-            if (global.kind == globalskept::Kind::Bytes) {
-                const auto* at = static_cast<const std::byte*>(global.address);
-                values_.push_back({global, std::vector<std::byte>(at, at + global.size), nullptr});
-            } else if (global.kind == globalskept::Kind::Copy && global.same != nullptr) {
-                values_.push_back(
-                    {global, {}, std::shared_ptr<void>(global.copy(global.address), global.drop)});
-            }
-        }
-    }
-    std::vector<GlobalEntry> Changed() const {
-        std::vector<GlobalEntry> changed;
-        for (const Value& v : values_) {
-            const bool same =
-                v.copy ? v.global.same(v.global.address, v.copy.get())
-                       : std::memcmp(v.global.address, v.bytes.data(), v.bytes.size()) == 0;
-            if (!same) {
-                changed.push_back(v.global);
-            }
-        }
-        return changed;
-    }
-
-  private:
-    struct Value {
-        GlobalEntry global;
-        std::vector<std::byte> bytes;
-        std::shared_ptr<void> copy;
-    };
-    std::vector<Value> values_;
-};
 
 // Every global the loads of each kind, a Parameters OK, a Run, a Fit and a
 // model's selection write, from start-up, is part of the analysis or named

@@ -271,9 +271,10 @@ TEST_F(LoadNewFiles, EquilibriumDataLoadSingleFilesAndSwitchTheParameterization)
     EXPECT_EQ(menu().title(), "SEDIMENTATION EQUILIBRIUM ANALYSIS -> " + path + "...");
     EXPECT_EQ(switched, 1);
 
+    // A Cancel loads nothing: the set loaded keeps its parametrization.
     session.cancel();
     Command(515);
-    EXPECT_EQ(switched, 2);
+    EXPECT_EQ(switched, 1);
 }
 
 // The started program whose undoing of the rotor stretch (installed by
