@@ -4,8 +4,14 @@
 
 namespace platform::headless {
 
-// From now on every headless session refuses to start programs (or starts
-// them again): startProgram returns false and records nothing.
-void refuseProgramStarts(bool refuse);
+// While one lives, every headless session refuses to start programs:
+// startProgram returns false and records nothing. Not nested.
+class ProgramStartsRefused {
+  public:
+    ProgramStartsRefused();
+    ~ProgramStartsRefused();
+    ProgramStartsRefused(const ProgramStartsRefused&) = delete;
+    ProgramStartsRefused& operator=(const ProgramStartsRefused&) = delete;
+};
 
 }  // namespace platform::headless

@@ -75,8 +75,12 @@ bool Session::clipboardBitmap(const Bitmap& bitmap) {
     return true;
 }
 
-void refuseProgramStarts(bool refuse) {
-    programStartsRefused = refuse;
+ProgramStartsRefused::ProgramStartsRefused() {
+    programStartsRefused = true;
+}
+
+ProgramStartsRefused::~ProgramStartsRefused() {
+    programStartsRefused = false;
 }
 
 bool Session::startProgram(const std::vector<std::string>& argv, std::string_view workDir) {

@@ -151,6 +151,8 @@ inline Shape ReadStatement(std::string statement, std::vector<std::string>& name
     static const std::regex further(R"(^\s*[*&]*\s*([A-Za-z_]\w*)\s*(\[[^\]]*\]\s*)*$)");
     static const std::regex constPointer(R"(\*\s*const\b)");
     static const std::regex constAtEnd(R"(\bconst$)");
+    static const std::regex constWord(R"(\bconst\b)");
+    static const std::regex madeForIt(R"(=\s*new\b)");
     statement = Trimmed(std::regex_replace(statement, attributes, ""));
     isStatic = false;
     for (std::smatch match; std::regex_search(statement, match, specifier);) {
@@ -187,10 +189,16 @@ inline Shape ReadStatement(std::string statement, std::vector<std::string>& name
     if (!std::regex_match(firstPart, match, first)) {
         return Shape::Unreadable;
     }
-    // A variable that is itself constant (`T* const table[]`), whatever it
-    // points to.
-    if (std::regex_search(std::string(match[1]), constAtEnd)) {
-        return Shape::Nothing;
+    // A variable that is itself constant (`T* const table[] = {&a, &b}`,
+    // whose changeable data are variables read where they are defined),
+    // unless it points to changeable data made for it alone (`T* const p =
+    // new T`), which keep state that no variable names.
+    if (const std::string type = match[1]; std::regex_search(type, constAtEnd)) {
+        const std::size_t star = type.rfind('*');
+        if (star == std::string::npos || std::regex_search(type.substr(0, star), constWord) ||
+            !std::regex_search(statement, madeForIt)) {
+            return Shape::Nothing;
+        }
     }
     names.push_back(match[3]);
     for (std::size_t k = 1; k < parts.size(); ++k) {

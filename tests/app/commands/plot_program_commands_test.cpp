@@ -278,10 +278,11 @@ TEST_F(PlotProgramCommands, AFailedStartIsSaid) {
     MakeHelpers({"tarvuxel"});
     CheckPlotHelperPrograms(session.window());
     WriteFile(folder + "model.bod", "structure");
-    platform::headless::refuseProgramStarts(true);
     session.choose({folder + "model.bod"});
-    Command(883);
-    platform::headless::refuseProgramStarts(false);
+    {
+        const platform::headless::ProgramStartsRefused refused;
+        Command(883);
+    }
     const std::vector<Event> boxes = session.events(Event::Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "ERROR");

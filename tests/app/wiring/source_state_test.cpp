@@ -60,6 +60,8 @@ TEST(SourceState, EveryMutableVariableIsReadWithItsNamespaces) {
         {"int Next() {\n    [[maybe_unused]] static int calls = 0;\n    return 1;\n}", {"~calls"}},
         {"int Next() {\n    if (true) { static bool once = true; }\n    return 1;\n}", {"~once"}},
         {"struct Kept { static int count; };", {"~count"}},
+        {"Pool& Get() {\n    static Pool* const pool = new Pool;\n    return *pool;\n}", {"~pool"}},
+        {"namespace {\nint* const gCounts = new int[4];\n}", {"~gCounts"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
