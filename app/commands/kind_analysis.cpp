@@ -18,6 +18,7 @@
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_state.h"
 #include "distributions/gs_extrapolation.h"
+#include "fitting/continuous_slot_transfer.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "platform/window.h"
 #include "state/association_params.h"
@@ -285,6 +286,51 @@ std::function<void()> PutBackOf(T (&global)[N]) {
     return [&global, saved] { std::copy(saved.begin(), saved.end(), std::begin(global)); };
 }
 
+// The values inside the analysis's globals that are not the kind's own, so
+// that no analysis given back over a load overwrites them:
+// - F(value): what the loaded files say, which each load reads from the
+//   files it loads, after the kind's analysis came back: the temperature and
+//   RT, the signal per concentration (with the noise fits the optical system
+//   and the equilibrium exponential model call for, which the load switches
+//   on over the choice given back), and for light-scattering records their
+//   solvent's viscosity and their measured lag window (the meniscus and
+//   bottom, with their slots; the user's fitting limits come back inside
+//   it). The data's mode and kind flags are no part of the analysis at all.
+// - S(value): the sample's constants the user types (vbar, vbar at 20 C, the
+//   buffer's density and their product), one set for every kind: the same
+//   sample is measured by velocity and by equilibrium, and light scattering
+//   reads its solvent from its records.
+// Every other value of the analysis is the user's choice for the kind: its
+// model and settings, its cell and limits, its noise, baseline and
+// parametrization choices, and for scans the solvent's viscosity typed.
+#define VELMOR_VALUES_NOT_THE_KINDS(F, S) \
+    F(SolutionParams.fTemperature)        \
+    F(fRT)                                \
+    F(dSignalPerConc)                     \
+    S(SolutionParams.fVbar)               \
+    S(SolutionParams.fVbar20)             \
+    S(SolutionParams.fBufferDensity)      \
+    S(SolutionParams.fVRho)
+
+// The values the kind does not own, held as they are now while an analysis
+// is given back over them.
+class ValuesNotTheKinds {
+  public:
+    ValuesNotTheKinds() {
+#define VELMOR_HOLD_VALUE(value) putBack_.push_back(PutBackOf(value));
+        VELMOR_VALUES_NOT_THE_KINDS(VELMOR_HOLD_VALUE, VELMOR_HOLD_VALUE)
+#undef VELMOR_HOLD_VALUE
+    }
+    void PutBack() const {
+        for (const std::function<void()>& putBack : putBack_) {
+            putBack();
+        }
+    }
+
+  private:
+    std::vector<std::function<void()>> putBack_;
+};
+
 // One load's change of kind. The analysis as the load found it is taken
 // first; where the new set is of another kind than the analysis belongs to,
 // that analysis is parked under its kind once the load ends whole. With no
@@ -295,7 +341,7 @@ class LoadOfKind final : public KindChange {
     explicit LoadOfKind(TXLAWindow* window) : window_(window) {}
     ~LoadOfKind() override {
         if (!whole_ && changed_) {
-            before_.PutBack(window_);
+            before_.PutBack(window_, KindAnalysis::Whole);
         }
     }
 
@@ -309,13 +355,13 @@ class LoadOfKind final : public KindChange {
             comesBack_ = parked->second;
         } else if (KindAnalyses.startUp) {
             changed_ = true;
-            KindAnalyses.startUp->PutBack(window_);
+            KindAnalyses.startUp->PutBack(window_, KindAnalysis::KindsOwn);
         }
     }
     void DefaultsSet() override {
         if (comesBack_) {
             changed_ = true;
-            comesBack_->PutBack(window_);
+            comesBack_->PutBack(window_, KindAnalysis::KindsOwn);
         }
     }
     void Whole() override {
@@ -328,6 +374,11 @@ class LoadOfKind final : public KindChange {
         }
         KindAnalyses.parked.erase(kind_);
         KindAnalyses.live = kind_;
+        if (comesBack_) {
+            // The continuous model given back reads the sample's constants
+            // and the solvent from its slots: they take the ones in use.
+            PutSolutionConstantsInContinuousSlots();
+        }
     }
 
   private:
@@ -361,9 +412,13 @@ std::vector<std::string_view> KindAnalysis::Names() {
 #undef VELMOR_GLOBAL_NAME
 }
 
-void KindAnalysis::PutBack(TXLAWindow* window) const {
+void KindAnalysis::PutBack(TXLAWindow* window, Part part) const {
+    const ValuesNotTheKinds held;
     for (const std::function<void()>& putBack : putBack_) {
         putBack();
+    }
+    if (part == KindsOwn) {
+        held.PutBack();
     }
     platform::Window& menu = platform::mainWindow();
     for (int id : ModelMenuItems()) {
