@@ -581,6 +581,36 @@ TEST_F(KindsInUse, TheSampleConstantsTypedWithOneKindHoldForEveryKind) {
     }
 }
 
+// Electrophoresis scans fitted and Run under their model, then loaded again
+// with the analysis the Fit left taken ("load previous analysis?" Yes),
+// straight or after records: the electrophoresis model runs, and its Run
+// gives the one after the Fit.
+TEST_F(KindsInUse, TheElectrophoresisAnalysisTakenAtItsLoadRunsItsModel) {
+    for (const bool records : {false, true}) {
+        SCOPED_TRACE(records ? "after records" : "straight");
+        ASSERT_NO_FATAL_FAILURE(Load(DataState::Electrophoresis));
+        ASSERT_EQ(bModelElectrophoresis, 1);
+        Run(215);
+        Run(213);
+        session.dropPendingAnswers();
+        const float rmsd = FitControl.fRmsd;
+        ASSERT_GT(rmsd, 0) << session.transcriptText();
+        const std::string parameterFile = szTmpParamsPath;
+        ASSERT_TRUE(std::filesystem::exists(parameterFile));
+        if (records) {
+            ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+        }
+        ASSERT_NO_FATAL_FAILURE(Load(DataState::Electrophoresis, true));
+        EXPECT_EQ(bModelElectrophoresis, 1);
+        EXPECT_EQ(bModelDiscreteSpecies, 1);
+        Run(213);
+        session.dropPendingAnswers();
+        EXPECT_NEAR(FitControl.fRmsd, rmsd, 1e-4 * rmsd);
+        std::error_code ignored;
+        std::filesystem::remove(parameterFile, ignored);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisComesBack, testing::ValuesIn(kKindsOfData),
                          [](const testing::TestParamInfo<DataState>& info) {
                              return DataStateTestName(info.param);
