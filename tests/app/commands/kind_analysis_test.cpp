@@ -42,6 +42,14 @@ namespace {
 using globalskept::EveryDeclaredGlobal;
 using globalskept::GlobalEntry;
 
+// Whether a global held as bytes is as its saved bytes: a record that
+// compares is compared member by member, the bytes between its members
+// aside.
+bool SameBytes(const GlobalEntry& global, const std::vector<std::byte>& saved) {
+    return std::memcmp(global.address, saved.data(), saved.size()) == 0 ||
+           (global.same != nullptr && global.same(global.address, saved.data()));
+}
+
 // Whether the list of globals not part of the analysis names the global by
 // its name, or else by its header (which names the globals of the header that
 // are not part of the analysis).
@@ -111,9 +119,8 @@ class AnalysisNow {
     std::vector<std::string> Changed() const {
         std::vector<std::string> changed;
         for (const Value& v : values_) {
-            const bool same =
-                v.copy ? v.global.same(v.global.address, v.copy.get())
-                       : std::memcmp(v.global.address, v.bytes.data(), v.bytes.size()) == 0;
+            const bool same = v.copy ? v.global.same(v.global.address, v.copy.get())
+                                     : SameBytes(v.global, v.bytes);
             if (!same) {
                 changed.emplace_back(v.global.name);
             }
@@ -271,9 +278,8 @@ class GlobalsNow {
     std::vector<GlobalEntry> Changed() const {
         std::vector<GlobalEntry> changed;
         for (const Value& v : values_) {
-            const bool same =
-                v.copy ? v.global.same(v.global.address, v.copy.get())
-                       : std::memcmp(v.global.address, v.bytes.data(), v.bytes.size()) == 0;
+            const bool same = v.copy ? v.global.same(v.global.address, v.copy.get())
+                                     : SameBytes(v.global, v.bytes);
             if (!same) {
                 changed.push_back(v.global);
             }
