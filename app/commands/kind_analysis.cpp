@@ -1,11 +1,8 @@
 #include "app/commands/kind_analysis.h"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <iterator>
 #include <utility>
 
+#include "app/commands/analysis_list.h"
 #include "app/commands/model_selection.h"
 #include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
@@ -13,304 +10,18 @@
 #include "data/data_set.h"
 #include "data/kind_change.h"
 #include "data/load_hooks.h"
-#include "distributions/contin_nonid.h"
-#include "distributions/distribution_abscissa.h"
-#include "distributions/distribution_grid.h"
-#include "distributions/distribution_state.h"
-#include "distributions/gs_extrapolation.h"
 #include "fitting/continuous_slot_transfer.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "platform/window.h"
-#include "state/association_params.h"
-#include "state/buffer_sed_params.h"
-#include "state/conti_models_left.h"
-#include "state/continuous_model_settings.h"
-#include "state/distribution_plot_axes.h"
-#include "state/fluorescence_options.h"
-#include "state/lamm_option_settings.h"
-#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
-#include "state/preference_settings.h"
-#include "state/reacting_system_params.h"
 #include "state/solution_params.h"
-#include "state/solvent_gradient_params.h"
 
 KindAnalysesRecord KindAnalyses;
 
 namespace {
 
-// The analysis, group by group:
-// - The model chosen, with the switches its selection and its dialogs set: a
-//   model is chosen for the data it runs on.
-// - The cell and the fitting limits (for light-scattering records the lag
-//   window, in log10 lag time), with the ranges meniscus and bottom may vary
-//   in: typed or dragged for the data they were set on.
-// - The parameter vector, the species and every value the models take beside
-//   them: fitted to, or typed for, the data loaded.
-// - The fit's switches (the parametrization, the noise fits, the algorithm),
-//   the linear part of the fit and the baseline choices: the records are
-//   fitted by D with a floated baseline and no noise, scans by M with the
-//   noise their kind calls for.
-// - The solvent and the signal: the records' load sets the solvent from their
-//   headers, the user types it for scans.
-// - The continuous models: their grids, regularization, frictional ratios and
-//   the values their dialogs read, the 2-D grid and plot axes, and what the
-//   user left in each continuous model together with the settings a model's
-//   selection parked (ContiModelsLeft, taken by value).
-// - The simulation's options: the time base, the grid, the radial and time
-//   resolution and the solver's choices, set for the data simulated.
-// X(global) for every global of the analysis.
-#define VELMOR_KIND_ANALYSIS(X)              \
-    /* The model chosen and its switches. */ \
-    X(bModelDiscreteSpecies)                 \
-    X(bModelMonomerDimer)                    \
-    X(bModelMonomerTrimer)                   \
-    X(bModelSelfAssoc124)                    \
-    X(bModelSelfAssoc148)                    \
-    X(bModelHeteroAB)                        \
-    X(bModelNonidealSingle)                  \
-    X(bModelNonidealMultiple)                \
-    X(bModelSedEq)                           \
-    X(bModelContinuous)                      \
-    X(bModelContinuousInS)                   \
-    X(bModelContiSPlusDiscrete)              \
-    X(bModelContiSDiscreteFromEst)           \
-    X(bModelContiSInvariantD)                \
-    X(bModelContiSMsTable)                   \
-    X(bModelContiV)                          \
-    X(bModelCMInvariantD)                    \
-    X(bModelCsFf0)                           \
-    X(bModelCsFf0Discrete)                   \
-    X(bModelBimodal)                         \
-    X(bModelBimodalPlusDiscrete)             \
-    X(bModelConformational)                  \
-    X(bModelHybrid)                          \
-    X(bModelLsGStar)                         \
-    X(bModelLsgStarPlusDiscrete)             \
-    X(bModelVanHoldeWeischet)                \
-    X(bModelZone)                            \
-    X(bModelZoneContiS)                      \
-    X(bModelZoneLsgStar)                     \
-    X(bModelExternalLoading)                 \
-    X(bModelFMScaling)                       \
-    X(bModelFixFf0FloatVbar)                 \
-    X(bModelGeometry282)                     \
-    X(bModelLinearGeometry)                  \
-    X(bModelLinearRods)                      \
-    X(bModelPowerLaw)                        \
-    X(bModelScalingLaw)                      \
-    X(bModelVbarM)                           \
-    X(bModelWormlike)                        \
-    X(bModelElectrophoresis)                 \
-    X(bModelElectroLsgV)                     \
-    X(bModelDlsCumulants)                    \
-    X(bModelDlsD)                            \
-    X(bModelDlsRh)                           \
-    X(bModelDlsRhTime)                       \
-    X(bModelDlsStokesRadii)                  \
-    X(bAutoTimesFromW2t)                     \
-    X(bContiGridSizeOverride)                \
-    X(bDiscreteComponentByMass)              \
-    X(bHybridDiscreteComponent)              \
-    X(bInvertedZoneLoading)                  \
-    X(bLsgAreaExtrapolation)                 \
-    X(bNonidealComponent1)                   \
-    X(bNonidealKsFromEntry)                  \
-    X(bShowLsgExtrapolationPlot)             \
-    X(bSimulateToEquilibrium)                \
-    X(bSuppressDistributionPlot)             \
-    X(bVhwFlotation)                         \
-    /* The cell and the fitting limits. */   \
-    X(Meniscus)                              \
-    X(Bottom)                                \
-    X(Baseline)                              \
-    X(FitLeftLim)                            \
-    X(FitRightLim)                           \
-    X(bMeniscusBottomRangesUserSet)          \
-    X(bMeniscusBottomLimitsKnown)            \
-    /* The parameters and the species. */    \
-    X(ModelParams)                           \
-    X(DiscreteSpecies)                       \
-    X(ExtraSlot20)                           \
-    X(ExtraSlot21)                           \
-    X(ExtraSlot22)                           \
-    X(LamellaWidth)                          \
-    X(ExtraParams)                           \
-    X(pExtraValue)                           \
-    X(pExtraFloated)                         \
-    X(fSpeciesLoading)                       \
-    X(fStartTime)                            \
-    X(bFitStartTime)                         \
-    X(bStartTimeOffset)                      \
-    X(bTimeOffset)                           \
-    X(fTimeOffset)                           \
-    X(bFitT0)                                \
-    X(iFirstSimulatedScan)                   \
-    X(bFirstScanIsInitialProfile)            \
-    X(bConstantInitialDist)                  \
-    X(bExpInitialDist)                       \
-    X(bConstantSignalSpecies)                \
-    X(fExtinctionSpecies)                    \
-    X(dSignalPerConc)                        \
-    X(fElectrophoresisLength)                \
-    X(AssocParams)                           \
-    X(ReactingSystemParams)                  \
-    X(BufferSedParams)                       \
-    /* The fit's switches. */                \
-    X(FitControl)                            \
-    X(bFitRINoise)                           \
-    X(bLinearAmplitudes)                     \
-    X(bLinearBaseline)                       \
-    X(bLocalConc)                            \
-    X(bLocalBaseline)                        \
-    X(bLocalBottom)                          \
-    X(bLocalMeniscus)                        \
-    X(bSyntheticBoundary)                    \
-    /* The solvent and the signal. */        \
-    X(SolutionParams)                        \
-    X(fRT)                                   \
-    X(LocalSolventParams)                    \
-    X(bInhomogeneousSolvent)                 \
-    X(SolventGradientParams)                 \
-    X(FluorescenceSignalOptions)             \
-    /* The continuous models. */             \
-    X(fContiMin)                             \
-    X(fContiMax)                             \
-    X(fContiResolution)                      \
-    X(fContiConfidenceLevel)                 \
-    X(fConfidenceLevel)                      \
-    X(fContiFf0)                             \
-    X(bContiFf0Floated)                      \
-    X(bContiFloatHydration)                  \
-    X(bContiFloatVbar)                       \
-    X(bContiForwardSimulation)               \
-    X(bGridFromFile)                         \
-    X(bLogGrid)                              \
-    X(bNormalizeLoadedDistribution)          \
-    X(fDiscreteD)                            \
-    X(fDiscreteM)                            \
-    X(fDiscreteS)                            \
-    X(bDiscreteMFloated)                     \
-    X(bDiscreteSFloated)                     \
-    X(fScalingBs)                            \
-    X(fScalingKs)                            \
-    X(bScalingBsFloated)                     \
-    X(bScalingKsFloated)                     \
-    X(bScalingSecondFloated)                 \
-    X(fBimodalFf0)                           \
-    X(fBimodalSMax)                          \
-    X(fBimodalSMin)                          \
-    X(bBimodalSMinFloated)                   \
-    X(fConformationalM)                      \
-    X(fConformationalSMax)                   \
-    X(fConformationalSMin)                   \
-    X(fWormCrossSection)                     \
-    X(fWormHydration)                        \
-    X(fWormMonomerMass)                      \
-    X(fWormPersistenceLength)                \
-    X(bWormPersistenceFloated)               \
-    X(fCvD)                                  \
-    X(bCvDFloated)                           \
-    X(fInvariantD)                           \
-    X(bInvariantDFloated)                    \
-    X(fLinearRodParam)                       \
-    X(dPowerLawA)                            \
-    X(dPowerLawB)                            \
-    X(dVbarOfMIncrement)                     \
-    X(dVbarOfMOffset)                        \
-    X(iVbarOfMScale)                         \
-    X(bFixFf0VbarFloated)                    \
-    X(bFMNoDiffusion)                        \
-    X(dHybridLsgThreshold)                   \
-    X(f2DRegularization)                     \
-    X(n2DComponents)                         \
-    X(fFf0Count)                             \
-    X(fFf0Max)                               \
-    X(fFf0Min)                               \
-    X(nFf0Points)                            \
-    X(fDlsTimeWindow)                        \
-    X(nGsFractions)                          \
-    X(nScansPerSubset)                       \
-    X(fRegWeight2D)                          \
-    X(SavedGrid2DSettings)                   \
-    X(bContiNonidUseCommonGrid)              \
-    X(bDlsLinearDGrid)                       \
-    X(bDlsLogDGrid)                          \
-    X(bDlsLogRhGrid)                         \
-    X(bDlsLinearDistribution)                \
-    X(bConsecutiveSubsets)                   \
-    X(bFitBoundaryFractions)                 \
-    X(b2DPlotDvsS)                           \
-    X(b2DPlotFf0vsM)                         \
-    X(b2DPlotMvsS)                           \
-    X(b2DPlotRhvsS)                          \
-    X(ContiModelsLeft)                       \
-    /* The simulation's options. */          \
-    X(bAutoDynamicGridSize)                  \
-    X(bAutoFEAlgorithm)                      \
-    X(bAutoSGrid)                            \
-    X(bCheckRotorAcceleration)               \
-    X(bClaverie)                             \
-    X(bFixedTimeStep)                        \
-    X(bMovingHat)                            \
-    X(bOptimizeGridSpacing)                  \
-    X(bRampRotorSpeed)                       \
-    X(bShutOffBackDiffusion)                 \
-    X(bSimulateRadialResolution)             \
-    X(bSimulateTimeResolution)               \
-    X(bTimesFromW2t)                         \
-    X(bTruncateGrid)                         \
-    X(dBackDiffusionLevel)                   \
-    X(dDiffusionShutOffFactor)               \
-    X(dSGrid)                                \
-    X(dTruncateThreshold)                    \
-    X(fAutoAlgorithmS)                       \
-    X(fAutoAlgorithmSOptimized)              \
-    X(fConvolutionRange)                     \
-    X(fPointsPerSigma)                       \
-    X(fScanVelocity)                         \
-    X(nGridLowerLimit)                       \
-    X(nGridUpperLimit)
-
-// What puts the global back as it is now: a value by its copy, an array
-// element by element.
-template <typename T>
-std::function<void()> PutBackOf(T& global) {
-    return [&global, saved = global] { global = saved; };
-}
-template <typename T, std::size_t N>
-std::function<void()> PutBackOf(T (&global)[N]) {
-    std::array<T, N> saved;
-    std::copy(std::begin(global), std::end(global), saved.begin());
-    return [&global, saved] { std::copy(saved.begin(), saved.end(), std::begin(global)); };
-}
-
-// The values inside the analysis's globals that are not the kind's own, so
-// that no analysis given back over a load overwrites them:
-// - F(value): what the loaded files say, which each load reads from the
-//   files it loads, after the kind's analysis came back: the temperature and
-//   RT, the signal per concentration (with the noise fits the optical system
-//   and the equilibrium exponential model call for, which the load switches
-//   on over the choice given back), and for light-scattering records their
-//   solvent's viscosity and their measured lag window (the meniscus and
-//   bottom, with their slots; the user's fitting limits come back inside
-//   it). The data's mode and kind flags are no part of the analysis at all.
-// - S(value): the sample's constants the user types (vbar, vbar at 20 C, the
-//   buffer's density and their product), one set for every kind: the same
-//   sample is measured by velocity and by equilibrium, and light scattering
-//   reads its solvent from its records.
-// Every other value of the analysis is the user's choice for the kind: its
-// model and settings, its cell and limits, its noise, baseline and
-// parametrization choices, and for scans the solvent's viscosity typed.
-#define VELMOR_VALUES_NOT_THE_KINDS(F, S) \
-    F(SolutionParams.fTemperature)        \
-    F(fRT)                                \
-    F(dSignalPerConc)                     \
-    S(SolutionParams.fVbar)               \
-    S(SolutionParams.fVbar20)             \
-    S(SolutionParams.fBufferDensity)      \
-    S(SolutionParams.fVRho)
+using analysis_list::PutBackOf;
 
 // The values the kind does not own, held as they are now while an analysis
 // is given back over them.
@@ -318,7 +29,8 @@ class ValuesNotTheKinds {
   public:
     ValuesNotTheKinds() {
 #define VELMOR_HOLD_VALUE(value) putBack_.push_back(PutBackOf(value));
-        VELMOR_VALUES_NOT_THE_KINDS(VELMOR_HOLD_VALUE, VELMOR_HOLD_VALUE)
+        VELMOR_ANALYSIS(VELMOR_ANALYSIS_NO_ROW, VELMOR_ANALYSIS_NO_ROW, VELMOR_HOLD_VALUE,
+                        VELMOR_HOLD_VALUE)
 #undef VELMOR_HOLD_VALUE
     }
     void PutBack() const {
@@ -395,7 +107,8 @@ class LoadOfKind final : public KindChange {
 
 KindAnalysis::KindAnalysis() {
 #define VELMOR_TAKE_GLOBAL(global) putBack_.push_back(PutBackOf(global));
-    VELMOR_KIND_ANALYSIS(VELMOR_TAKE_GLOBAL)
+    VELMOR_ANALYSIS(VELMOR_TAKE_GLOBAL, VELMOR_TAKE_GLOBAL, VELMOR_ANALYSIS_NO_ROW,
+                    VELMOR_ANALYSIS_NO_ROW)
 #undef VELMOR_TAKE_GLOBAL
     // The menu marks the model chosen: they come back with it.
     platform::Window& menu = platform::mainWindow();
@@ -408,7 +121,8 @@ KindAnalysis::KindAnalysis() {
 
 std::vector<std::string_view> KindAnalysis::Names() {
 #define VELMOR_GLOBAL_NAME(global) #global,
-    return {VELMOR_KIND_ANALYSIS(VELMOR_GLOBAL_NAME)};
+    return {VELMOR_ANALYSIS(VELMOR_GLOBAL_NAME, VELMOR_GLOBAL_NAME, VELMOR_ANALYSIS_NO_ROW,
+                            VELMOR_ANALYSIS_NO_ROW)};
 #undef VELMOR_GLOBAL_NAME
 }
 

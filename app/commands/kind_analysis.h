@@ -13,9 +13,10 @@
 // the records' solvent and lag window) is the load's, read at every load over
 // the analysis given back; the sample's constants are one set for all kinds.
 //
-// This file's source owns what "an analysis" is: the list of its globals,
-// group by group with the reason, and the globals the program's state
-// declares that are not part of it, each with its reason.
+// What "an analysis" is, global by global with who owns each value, is the
+// one list of app/commands/analysis_list.h; this file's source names the
+// globals the program's state declares that are not part of it, each with
+// its reason.
 #pragma once
 
 #include <functional>

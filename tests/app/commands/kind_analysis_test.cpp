@@ -82,6 +82,7 @@ TEST(KindAnalysisList, NamesEveryGlobalOfTheStateOnce) {
             EXPECT_TRUE(inAnalysis || NamedNotPart(global, true))
                 << global.name << " (" << global.header
                 << ") is neither part of the analysis nor named as not part of it: add it to "
+                   "app/commands/analysis_list.h or to the globals not part of it in "
                    "app/commands/kind_analysis.cpp";
         }
         EXPECT_FALSE(inAnalysis && NamedNotPart(global, false))
@@ -312,7 +313,8 @@ TEST_F(KindsInUse, EveryGlobalTheLoadsAndModelsWriteIsNamed) {
         EXPECT_TRUE(part.count(global.name) || NamedNotPart(global, true))
             << global.name << " (" << global.header
             << ") is written by a load or a model and is neither part of the analysis nor "
-               "named as not part of it: add it to app/commands/kind_analysis.cpp";
+               "named as not part of it: add it to app/commands/analysis_list.h or to the "
+               "globals not part of it in app/commands/kind_analysis.cpp";
     }
 }
 
