@@ -105,11 +105,11 @@ void SetSolutionFromHeaders() {
     fRT = SolutionParams.fTemperature * kDlsGasConstant;
 }
 
-// Meniscus and bottom mark the first file's lag-time range; limits outside it
-// (or unset) are put on it.
-void SetLagTimeRange(int first) {
-    Meniscus.fValue = ppRadius[first][1];
-    Bottom.fValue = ppRadius[first][pnPoints[first]];
+// Meniscus and bottom mark the measured lag-time window (log10 s); limits
+// outside it (or unset) are put on it.
+void SetLagTimeWindow(float from, float to) {
+    Meniscus.fValue = from;
+    Bottom.fValue = to;
     ModelParams.pValue[kMeniscusSlot] = Meniscus.fValue;
     ModelParams.pValue[kBottomSlot] = Bottom.fValue;
     if (FitLeftLim > Bottom.fValue || FitRightLim < Meniscus.fValue || FitLeftLim == 0 ||
@@ -243,7 +243,10 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     }
     kind.KindKnown();
     SetSolutionFromHeaders();
-    SetLagTimeRange(1);
+    // The window is the one of the first file read.
+    const float lagFrom = ppRadius[1][1];
+    const float lagTo = ppRadius[1][pnPoints[1]];
+    SetLagTimeWindow(lagFrom, lagTo);
     SetModelStateForDls();
     // Light-scattering data have no systematic noise to remove.
     CallHook(LoadHooks.showNoiseButtons, window, false);
@@ -252,9 +255,14 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     // The file list names the files of this set, not those of a set before.
     RebuildFileListFromDataSet(0);
     BuildCommonRadialGrid();
+    kind.DefaultsSet();
+    // The records' own analysis may have come back over the load's defaults:
+    // their solvent and measured lag window are what their headers say, and
+    // the fitting limits come back inside that window.
+    SetSolutionFromHeaders();
+    SetLagTimeWindow(lagFrom, lagTo);
     ApplyLeftFitLimit();
     ApplyRightFitLimit();
-    kind.DefaultsSet();
     whole = true;
     kind.Whole();
     LoadEndedWhole();

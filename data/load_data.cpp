@@ -151,16 +151,21 @@ bool FinishScanSet(TXLAWindow* window, LoadInPlaceOfSet* load) {
         SetMeniscusBottomDefaults();
     }
     SortScansByTime();
-    if ((bModelSedEq[0] || bModelSedEq[1]) && bInterferenceData) {
-        // The exponential model reads interference data as absorbance data.
-        bInterferenceData = 0;
-        bAbsorbanceData = 1;
-    }
+    const ScanSignalRead signal;
+    signal.ReadForTheModel();
     BuildCommonRadialGrid();
     if (newSet) {
         SetDataKindDefaults(window);
         CallHook(LoadHooks.decideLoadingsAsShown);
         load->DefaultsSet();
+        // The kind's own analysis may have come back over the load's
+        // defaults, with its own model: what the files say is set again on
+        // the analysis in place, as a load of the kind in place sets it.
+        SetTemperatureFromScans();
+        if (signal.ReadForTheModel()) {
+            BuildCommonRadialGrid();
+        }
+        SetWhatTheOpticsCallFor(window);
     }
     return true;
 }

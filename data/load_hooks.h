@@ -34,7 +34,8 @@ struct DataSetHooks {
     // Model fits: offers the previous analysis of the data folder; true when
     // it was restored.
     std::function<bool(TXLAWindow*)> restorePreviousAnalysis;
-    // Model fits: simulates the restored model and shows its rmsd.
+    // Model fits: simulates the restored model and shows its rmsd; the
+    // model of the loaded data that no parameter file holds comes back.
     std::function<void(TXLAWindow*)> simulateRestoredAnalysis;
     // Main window: runs the current model (after a reload).
     std::function<void(TXLAWindow*)> runAfterLoad;

@@ -210,13 +210,33 @@ void SortScansByTime() {
 
 void SetDataKindDefaults(TXLAWindow* window) {
     if (!bRealtimeUpdate) {
+        Baseline.bFloated = 1;
+    }
+    SetWhatTheOpticsCallFor(window);
+    CallHook(LoadHooks.buildHistogramCurves);
+}
+
+void SetWhatTheOpticsCallFor(TXLAWindow* window) {
+    if (!bRealtimeUpdate) {
         if (bInterferenceData || bModelSedEq[0] || bModelSedEq[1]) {
             FitControl.bFitTINoise = 1;
             bFitRINoise = 1;
         }
-        Baseline.bFloated = 1;
         CallHook(LoadHooks.showNoiseButtons, window, FitControl.bFitTINoise || bFitRINoise);
     }
     dSignalPerConc = bInterferenceData ? 3.3 : 1.0;
-    CallHook(LoadHooks.buildHistogramCurves);
+}
+
+ScanSignalRead::ScanSignalRead() : interference_(bInterferenceData), absorbance_(bAbsorbanceData) {}
+
+bool ScanSignalRead::ReadForTheModel() const {
+    const std::uint8_t interference = bInterferenceData;
+    bInterferenceData = interference_;
+    bAbsorbanceData = absorbance_;
+    if ((bModelSedEq[0] || bModelSedEq[1]) && bInterferenceData) {
+        // The exponential model reads interference data as absorbance data.
+        bInterferenceData = 0;
+        bAbsorbanceData = 1;
+    }
+    return bInterferenceData != interference;
 }

@@ -1,6 +1,7 @@
 // The steps the scan loaders share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,25 @@ void SortOrderByTime(std::vector<int>& order, int n, Time time) {
         }
     }
 }
-// Defaults that depend on the kind of data: noise fits, baseline, noise
-// buttons, signal per concentration, histogram curves.
+// Defaults that depend on the kind of data: a floated baseline, what the
+// optics call for, histogram curves.
 void SetDataKindDefaults(TXLAWindow* window);
+// What the optical system of the loaded scans calls for, on the model in
+// place: the noise fits interference scans and the equilibrium exponential
+// model take (with the noise buttons), and the signal per concentration.
+void SetWhatTheOpticsCallFor(TXLAWindow* window);
+
+// The signal of the loaded scans as their files say it (interference or
+// absorbance), taken when the scans are read.
+class ScanSignalRead {
+  public:
+    ScanSignalRead();
+    // Sets the signal flags as read, for the model in place: the equilibrium
+    // exponential model reads interference scans as absorbance scans. True
+    // when the interference flag changed (the common grid then follows it).
+    bool ReadForTheModel() const;
+
+  private:
+    std::uint8_t interference_;
+    std::uint8_t absorbance_;
+};

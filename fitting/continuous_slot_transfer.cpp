@@ -201,6 +201,19 @@ bool DiscreteSlotHoldsD() {
     return bModelContiSPlusDiscrete && !bDiscreteComponentByMass && !FitControl.bParamsAsM;
 }
 
+void PutSolutionConstantsInContinuousSlots() {
+    if (!bModelContinuous || bLsgAreaExtrapolation) {
+        return;
+    }
+    if (bModelFixFf0FloatVbar) {
+        ModelParams.pValue[11] = SolutionParams.fVbar;
+    } else if (!bModelScalingLaw && !bModelFMScaling && !bModelContiV) {
+        ModelParams.pValue[3] = SolutionParams.fVbar;
+    }
+    ModelParams.pValue[7] = SolutionParams.fBufferDensity;
+    ModelParams.pValue[12] = SolutionParams.fRelViscosity / kRelViscosityPerPoise;
+}
+
 void TransferContinuousSlots() {
     if (bLsgAreaExtrapolation) {
         TransferAreaExtrapolation();

@@ -8,6 +8,11 @@
 // vHW resolution above the resolution) and show why.
 void TransferContinuousSlots();
 
+// The other direction for the sample's constants and the solvent: the slots
+// the continuous model in place reads vbar, the buffer's density and the
+// viscosity from take the values in use (nothing under another model).
+void PutSolutionConstantsInContinuousSlots();
+
 // The discrete component's first value in the parameter vector (slot 10, or
 // 16 beside a second dimension or a bimodal f/f0) is its D in 1e-7 cm^2/s
 // only for c(s) with one discrete component given by D; every other model

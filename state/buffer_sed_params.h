@@ -29,6 +29,8 @@ struct BufferSedParamsRecord {
     std::uint8_t bFloatRelativeConc = 0;
     std::uint8_t bFloatDorMbReference = 0;
     std::uint8_t bFloatSedReference = 0;
+
+    bool operator==(const BufferSedParamsRecord&) const = default;
 };
 
 extern BufferSedParamsRecord BufferSedParams;

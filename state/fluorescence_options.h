@@ -36,5 +36,7 @@ struct FluorescenceSignalOptionsRecord {
     std::uint8_t bFitMagnification = 0;
     float fMagnificationFactor = 1.0f;  // "1+da/dr" of the radial gradient
     std::uint8_t bMagnificationGradient = 0;
+
+    bool operator==(const FluorescenceSignalOptionsRecord&) const = default;
 };
 extern FluorescenceSignalOptionsRecord FluorescenceSignalOptions;

@@ -2,7 +2,8 @@
 // marked as electrophoresis data by the load (bAltScanFormat), after which
 // electrophoresis of discrete species in a linear column is selected, unless
 // the load gave electrophoresis scans their own analysis back or did not end
-// whole.
+// whole. A parameter file the load takes selects that model again itself,
+// whatever came back.
 #include "app/commands/kind_analysis.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"

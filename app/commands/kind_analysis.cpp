@@ -1,11 +1,8 @@
 #include "app/commands/kind_analysis.h"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <iterator>
 #include <utility>
 
+#include "app/commands/analysis_list.h"
 #include "app/commands/model_selection.h"
 #include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
@@ -13,277 +10,38 @@
 #include "data/data_set.h"
 #include "data/kind_change.h"
 #include "data/load_hooks.h"
-#include "distributions/contin_nonid.h"
-#include "distributions/distribution_abscissa.h"
-#include "distributions/distribution_grid.h"
-#include "distributions/distribution_state.h"
-#include "distributions/gs_extrapolation.h"
+#include "fitting/continuous_slot_transfer.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "platform/window.h"
-#include "state/association_params.h"
-#include "state/buffer_sed_params.h"
-#include "state/conti_models_left.h"
-#include "state/continuous_model_settings.h"
-#include "state/distribution_plot_axes.h"
-#include "state/fluorescence_options.h"
-#include "state/lamm_option_settings.h"
-#include "state/local_solvent_params.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
-#include "state/preference_settings.h"
-#include "state/reacting_system_params.h"
 #include "state/solution_params.h"
-#include "state/solvent_gradient_params.h"
 
 KindAnalysesRecord KindAnalyses;
 
 namespace {
 
-// The analysis, group by group:
-// - The model chosen, with the switches its selection and its dialogs set: a
-//   model is chosen for the data it runs on.
-// - The cell and the fitting limits (for light-scattering records the lag
-//   window, in log10 lag time), with the ranges meniscus and bottom may vary
-//   in: typed or dragged for the data they were set on.
-// - The parameter vector, the species and every value the models take beside
-//   them: fitted to, or typed for, the data loaded.
-// - The fit's switches (the parametrization, the noise fits, the algorithm),
-//   the linear part of the fit and the baseline choices: the records are
-//   fitted by D with a floated baseline and no noise, scans by M with the
-//   noise their kind calls for.
-// - The solvent and the signal: the records' load sets the solvent from their
-//   headers, the user types it for scans.
-// - The continuous models: their grids, regularization, frictional ratios and
-//   the values their dialogs read, the 2-D grid and plot axes, and what the
-//   user left in each continuous model together with the settings a model's
-//   selection parked (ContiModelsLeft, taken by value).
-// - The simulation's options: the time base, the grid, the radial and time
-//   resolution and the solver's choices, set for the data simulated.
-// X(global) for every global of the analysis.
-#define VELMOR_KIND_ANALYSIS(X)              \
-    /* The model chosen and its switches. */ \
-    X(bModelDiscreteSpecies)                 \
-    X(bModelMonomerDimer)                    \
-    X(bModelMonomerTrimer)                   \
-    X(bModelSelfAssoc124)                    \
-    X(bModelSelfAssoc148)                    \
-    X(bModelHeteroAB)                        \
-    X(bModelNonidealSingle)                  \
-    X(bModelNonidealMultiple)                \
-    X(bModelSedEq)                           \
-    X(bModelContinuous)                      \
-    X(bModelContinuousInS)                   \
-    X(bModelContiSPlusDiscrete)              \
-    X(bModelContiSDiscreteFromEst)           \
-    X(bModelContiSInvariantD)                \
-    X(bModelContiSMsTable)                   \
-    X(bModelContiV)                          \
-    X(bModelCMInvariantD)                    \
-    X(bModelCsFf0)                           \
-    X(bModelCsFf0Discrete)                   \
-    X(bModelBimodal)                         \
-    X(bModelBimodalPlusDiscrete)             \
-    X(bModelConformational)                  \
-    X(bModelHybrid)                          \
-    X(bModelLsGStar)                         \
-    X(bModelLsgStarPlusDiscrete)             \
-    X(bModelVanHoldeWeischet)                \
-    X(bModelZone)                            \
-    X(bModelZoneContiS)                      \
-    X(bModelZoneLsgStar)                     \
-    X(bModelExternalLoading)                 \
-    X(bModelFMScaling)                       \
-    X(bModelFixFf0FloatVbar)                 \
-    X(bModelGeometry282)                     \
-    X(bModelLinearGeometry)                  \
-    X(bModelLinearRods)                      \
-    X(bModelPowerLaw)                        \
-    X(bModelScalingLaw)                      \
-    X(bModelVbarM)                           \
-    X(bModelWormlike)                        \
-    X(bModelElectrophoresis)                 \
-    X(bModelElectroLsgV)                     \
-    X(bModelDlsCumulants)                    \
-    X(bModelDlsD)                            \
-    X(bModelDlsRh)                           \
-    X(bModelDlsRhTime)                       \
-    X(bModelDlsStokesRadii)                  \
-    X(bAutoTimesFromW2t)                     \
-    X(bContiGridSizeOverride)                \
-    X(bDiscreteComponentByMass)              \
-    X(bHybridDiscreteComponent)              \
-    X(bInvertedZoneLoading)                  \
-    X(bLsgAreaExtrapolation)                 \
-    X(bNonidealComponent1)                   \
-    X(bNonidealKsFromEntry)                  \
-    X(bShowLsgExtrapolationPlot)             \
-    X(bSimulateToEquilibrium)                \
-    X(bSuppressDistributionPlot)             \
-    X(bVhwFlotation)                         \
-    /* The cell and the fitting limits. */   \
-    X(Meniscus)                              \
-    X(Bottom)                                \
-    X(Baseline)                              \
-    X(FitLeftLim)                            \
-    X(FitRightLim)                           \
-    X(bMeniscusBottomRangesUserSet)          \
-    X(bMeniscusBottomLimitsKnown)            \
-    /* The parameters and the species. */    \
-    X(ModelParams)                           \
-    X(DiscreteSpecies)                       \
-    X(ExtraSlot20)                           \
-    X(ExtraSlot21)                           \
-    X(ExtraSlot22)                           \
-    X(LamellaWidth)                          \
-    X(ExtraParams)                           \
-    X(pExtraValue)                           \
-    X(pExtraFloated)                         \
-    X(fSpeciesLoading)                       \
-    X(fStartTime)                            \
-    X(bFitStartTime)                         \
-    X(bStartTimeOffset)                      \
-    X(bTimeOffset)                           \
-    X(fTimeOffset)                           \
-    X(bFitT0)                                \
-    X(iFirstSimulatedScan)                   \
-    X(bFirstScanIsInitialProfile)            \
-    X(bConstantInitialDist)                  \
-    X(bExpInitialDist)                       \
-    X(bConstantSignalSpecies)                \
-    X(fExtinctionSpecies)                    \
-    X(dSignalPerConc)                        \
-    X(fElectrophoresisLength)                \
-    X(AssocParams)                           \
-    X(ReactingSystemParams)                  \
-    X(BufferSedParams)                       \
-    /* The fit's switches. */                \
-    X(FitControl)                            \
-    X(bFitRINoise)                           \
-    X(bLinearAmplitudes)                     \
-    X(bLinearBaseline)                       \
-    X(bLocalConc)                            \
-    X(bLocalBaseline)                        \
-    X(bLocalBottom)                          \
-    X(bLocalMeniscus)                        \
-    X(bSyntheticBoundary)                    \
-    /* The solvent and the signal. */        \
-    X(SolutionParams)                        \
-    X(fRT)                                   \
-    X(LocalSolventParams)                    \
-    X(bInhomogeneousSolvent)                 \
-    X(SolventGradientParams)                 \
-    X(FluorescenceSignalOptions)             \
-    /* The continuous models. */             \
-    X(fContiMin)                             \
-    X(fContiMax)                             \
-    X(fContiResolution)                      \
-    X(fContiConfidenceLevel)                 \
-    X(fConfidenceLevel)                      \
-    X(fContiFf0)                             \
-    X(bContiFf0Floated)                      \
-    X(bContiFloatHydration)                  \
-    X(bContiFloatVbar)                       \
-    X(bContiForwardSimulation)               \
-    X(bGridFromFile)                         \
-    X(bLogGrid)                              \
-    X(bNormalizeLoadedDistribution)          \
-    X(fDiscreteD)                            \
-    X(fDiscreteM)                            \
-    X(fDiscreteS)                            \
-    X(bDiscreteMFloated)                     \
-    X(bDiscreteSFloated)                     \
-    X(fScalingBs)                            \
-    X(fScalingKs)                            \
-    X(bScalingBsFloated)                     \
-    X(bScalingKsFloated)                     \
-    X(bScalingSecondFloated)                 \
-    X(fBimodalFf0)                           \
-    X(fBimodalSMax)                          \
-    X(fBimodalSMin)                          \
-    X(bBimodalSMinFloated)                   \
-    X(fConformationalM)                      \
-    X(fConformationalSMax)                   \
-    X(fConformationalSMin)                   \
-    X(fWormCrossSection)                     \
-    X(fWormHydration)                        \
-    X(fWormMonomerMass)                      \
-    X(fWormPersistenceLength)                \
-    X(bWormPersistenceFloated)               \
-    X(fCvD)                                  \
-    X(bCvDFloated)                           \
-    X(fInvariantD)                           \
-    X(bInvariantDFloated)                    \
-    X(fLinearRodParam)                       \
-    X(dPowerLawA)                            \
-    X(dPowerLawB)                            \
-    X(dVbarOfMIncrement)                     \
-    X(dVbarOfMOffset)                        \
-    X(iVbarOfMScale)                         \
-    X(bFixFf0VbarFloated)                    \
-    X(bFMNoDiffusion)                        \
-    X(dHybridLsgThreshold)                   \
-    X(f2DRegularization)                     \
-    X(n2DComponents)                         \
-    X(fFf0Count)                             \
-    X(fFf0Max)                               \
-    X(fFf0Min)                               \
-    X(nFf0Points)                            \
-    X(fDlsTimeWindow)                        \
-    X(nGsFractions)                          \
-    X(nScansPerSubset)                       \
-    X(fRegWeight2D)                          \
-    X(SavedGrid2DSettings)                   \
-    X(bContiNonidUseCommonGrid)              \
-    X(bDlsLinearDGrid)                       \
-    X(bDlsLogDGrid)                          \
-    X(bDlsLogRhGrid)                         \
-    X(bDlsLinearDistribution)                \
-    X(bConsecutiveSubsets)                   \
-    X(bFitBoundaryFractions)                 \
-    X(b2DPlotDvsS)                           \
-    X(b2DPlotFf0vsM)                         \
-    X(b2DPlotMvsS)                           \
-    X(b2DPlotRhvsS)                          \
-    X(ContiModelsLeft)                       \
-    /* The simulation's options. */          \
-    X(bAutoDynamicGridSize)                  \
-    X(bAutoFEAlgorithm)                      \
-    X(bAutoSGrid)                            \
-    X(bCheckRotorAcceleration)               \
-    X(bClaverie)                             \
-    X(bFixedTimeStep)                        \
-    X(bMovingHat)                            \
-    X(bOptimizeGridSpacing)                  \
-    X(bRampRotorSpeed)                       \
-    X(bShutOffBackDiffusion)                 \
-    X(bSimulateRadialResolution)             \
-    X(bSimulateTimeResolution)               \
-    X(bTimesFromW2t)                         \
-    X(bTruncateGrid)                         \
-    X(dBackDiffusionLevel)                   \
-    X(dDiffusionShutOffFactor)               \
-    X(dSGrid)                                \
-    X(dTruncateThreshold)                    \
-    X(fAutoAlgorithmS)                       \
-    X(fAutoAlgorithmSOptimized)              \
-    X(fConvolutionRange)                     \
-    X(fPointsPerSigma)                       \
-    X(fScanVelocity)                         \
-    X(nGridLowerLimit)                       \
-    X(nGridUpperLimit)
+using analysis_list::PutBackOf;
 
-// What puts the global back as it is now: a value by its copy, an array
-// element by element.
-template <typename T>
-std::function<void()> PutBackOf(T& global) {
-    return [&global, saved = global] { global = saved; };
-}
-template <typename T, std::size_t N>
-std::function<void()> PutBackOf(T (&global)[N]) {
-    std::array<T, N> saved;
-    std::copy(std::begin(global), std::end(global), saved.begin());
-    return [&global, saved] { std::copy(saved.begin(), saved.end(), std::begin(global)); };
-}
+// The values the kind does not own, held as they are now while an analysis
+// is given back over them.
+class ValuesNotTheKinds {
+  public:
+    ValuesNotTheKinds() {
+#define VELMOR_HOLD_VALUE(value) putBack_.push_back(PutBackOf(value));
+        VELMOR_ANALYSIS(VELMOR_ANALYSIS_NO_ROW, VELMOR_ANALYSIS_NO_ROW, VELMOR_HOLD_VALUE,
+                        VELMOR_HOLD_VALUE)
+#undef VELMOR_HOLD_VALUE
+    }
+    void PutBack() const {
+        for (const std::function<void()>& putBack : putBack_) {
+            putBack();
+        }
+    }
+
+  private:
+    std::vector<std::function<void()>> putBack_;
+};
 
 // One load's change of kind. The analysis as the load found it is taken
 // first; where the new set is of another kind than the analysis belongs to,
@@ -295,7 +53,7 @@ class LoadOfKind final : public KindChange {
     explicit LoadOfKind(TXLAWindow* window) : window_(window) {}
     ~LoadOfKind() override {
         if (!whole_ && changed_) {
-            before_.PutBack(window_);
+            before_.PutBack(window_, KindAnalysis::Whole);
         }
     }
 
@@ -309,13 +67,13 @@ class LoadOfKind final : public KindChange {
             comesBack_ = parked->second;
         } else if (KindAnalyses.startUp) {
             changed_ = true;
-            KindAnalyses.startUp->PutBack(window_);
+            KindAnalyses.startUp->PutBack(window_, KindAnalysis::KindsOwn);
         }
     }
     void DefaultsSet() override {
         if (comesBack_) {
             changed_ = true;
-            comesBack_->PutBack(window_);
+            comesBack_->PutBack(window_, KindAnalysis::KindsOwn);
         }
     }
     void Whole() override {
@@ -328,6 +86,11 @@ class LoadOfKind final : public KindChange {
         }
         KindAnalyses.parked.erase(kind_);
         KindAnalyses.live = kind_;
+        if (comesBack_) {
+            // The continuous model given back reads the sample's constants
+            // and the solvent from its slots: they take the ones in use.
+            PutSolutionConstantsInContinuousSlots();
+        }
     }
 
   private:
@@ -344,7 +107,8 @@ class LoadOfKind final : public KindChange {
 
 KindAnalysis::KindAnalysis() {
 #define VELMOR_TAKE_GLOBAL(global) putBack_.push_back(PutBackOf(global));
-    VELMOR_KIND_ANALYSIS(VELMOR_TAKE_GLOBAL)
+    VELMOR_ANALYSIS(VELMOR_TAKE_GLOBAL, VELMOR_TAKE_GLOBAL, VELMOR_ANALYSIS_NO_ROW,
+                    VELMOR_ANALYSIS_NO_ROW)
 #undef VELMOR_TAKE_GLOBAL
     // The menu marks the model chosen: they come back with it.
     platform::Window& menu = platform::mainWindow();
@@ -357,13 +121,18 @@ KindAnalysis::KindAnalysis() {
 
 std::vector<std::string_view> KindAnalysis::Names() {
 #define VELMOR_GLOBAL_NAME(global) #global,
-    return {VELMOR_KIND_ANALYSIS(VELMOR_GLOBAL_NAME)};
+    return {VELMOR_ANALYSIS(VELMOR_GLOBAL_NAME, VELMOR_GLOBAL_NAME, VELMOR_ANALYSIS_NO_ROW,
+                            VELMOR_ANALYSIS_NO_ROW)};
 #undef VELMOR_GLOBAL_NAME
 }
 
-void KindAnalysis::PutBack(TXLAWindow* window) const {
+void KindAnalysis::PutBack(TXLAWindow* window, Part part) const {
+    const ValuesNotTheKinds held;
     for (const std::function<void()>& putBack : putBack_) {
         putBack();
+    }
+    if (part == KindsOwn) {
+        held.PutBack();
     }
     platform::Window& menu = platform::mainWindow();
     for (int id : ModelMenuItems()) {

@@ -1,7 +1,7 @@
 // Each kind of data (velocity, equilibrium, light scattering, fluorescence,
 // electrophoresis) keeps its own analysis: the model chosen, every model's
 // settings, the parameters, the cell, the fitting limits, the noise and
-// baseline choices, the solvent and the lag window. When a load brings data
+// baseline choices, the solvent typed for scans. When a load brings data
 // of another kind, the analysis of the kind left is parked whole, and the
 // kind loaded gets its own parked analysis back whole; a kind met for the
 // first time starts from the program's start-up analysis, on which its load
@@ -9,11 +9,14 @@
 // A load of the same kind keeps the analysis, as a reload keeps a typed
 // meniscus, and so does a load while no data are loaded (the analysis is then
 // the one prepared for the data loaded next). A load that fails leaves the analysis, and what is
-// parked, as it was.
+// parked, as it was. What the loaded files say (the temperature, the signal,
+// the records' solvent and lag window) is the load's, read at every load over
+// the analysis given back; the sample's constants are one set for all kinds.
 //
-// This file's source owns what "an analysis" is: the list of its globals,
-// group by group with the reason, and the globals the program's state
-// declares that are not part of it, each with its reason.
+// What "an analysis" is, global by global with who owns each value, is the
+// one list of app/commands/analysis_list.h; this file's source names the
+// globals the program's state declares that are not part of it, each with
+// its reason.
 #pragma once
 
 #include <functional>
@@ -34,10 +37,14 @@ class KindAnalysis {
     // Takes a copy of the analysis as it is now.
     KindAnalysis();
 
+    // What of the copy is given back: all of it (a load that did not end
+    // whole), or the kind's own values alone, over what the loaded files say
+    // and the sample's constants, which stay as they are.
+    enum Part { Whole, KindsOwn };
     // Gives the copy back with the model items' check marks; the loaded
     // scans' fitting indexes, the menu mark of the M and s parametrization
     // and the noise buttons follow it.
-    void PutBack(TXLAWindow* window) const;
+    void PutBack(TXLAWindow* window, Part part) const;
 
     // The globals of an analysis, in the order the copy takes them.
     static std::vector<std::string_view> Names();

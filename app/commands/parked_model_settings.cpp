@@ -1,10 +1,8 @@
 #include "app/commands/parked_model_settings.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <iterator>
 
+#include "app/commands/analysis_list.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -34,103 +32,21 @@ constexpr int kFitMandSItem = 217;
 constexpr int kTikhonovItem = 294;
 constexpr int kMaxEntItem = 295;
 
-// X(global) for every setting the copy holds.
-#define VELMOR_PARKED_MODEL_SETTINGS(X)                                                     \
-    /* The cell, the fitting limits and the ranges meniscus and bottom may vary in. */      \
-    X(Meniscus)                                                                             \
-    X(Bottom)                                                                               \
-    X(Baseline)                                                                             \
-    X(FitLeftLim)                                                                           \
-    X(FitRightLim)                                                                          \
-    X(bMeniscusBottomRangesUserSet)                                                         \
-    X(bMeniscusBottomLimitsKnown)                                                           \
-    /* The parameter vector, the species and the values the model takes beside them. */     \
-    X(ModelParams)                                                                          \
-    X(DiscreteSpecies)                                                                      \
-    X(ExtraSlot20)                                                                          \
-    X(ExtraSlot21)                                                                          \
-    X(ExtraSlot22)                                                                          \
-    X(LamellaWidth)                                                                         \
-    X(ExtraParams)                                                                          \
-    X(pExtraValue)                                                                          \
-    X(pExtraFloated)                                                                        \
-    X(fStartTime)                                                                           \
-    X(bFitStartTime)                                                                        \
-    X(AssocParams)                                                                          \
-    X(FitControl)                                                                           \
-    X(SolutionParams)                                                                       \
-    X(fExtinctionSpecies)                                                                   \
-    X(dSignalPerConc)                                                                       \
-    X(fElectrophoresisLength)                                                               \
-    /* The linear part of the fit. */                                                       \
-    X(bLinearAmplitudes)                                                                    \
-    X(bLinearBaseline)                                                                      \
-    X(bFitRINoise)                                                                          \
-    X(bLocalConc)                                                                           \
-    /* The continuous models' grid, confidence and the values their dialogs read. */        \
-    X(fContiMin)                                                                            \
-    X(fContiMax)                                                                            \
-    X(fContiResolution)                                                                     \
-    X(fContiConfidenceLevel)                                                                \
-    X(fConfidenceLevel)                                                                     \
-    X(fContiFf0)                                                                            \
-    X(bContiFf0Floated)                                                                     \
-    X(fDiscreteM)                                                                           \
-    X(fDiscreteS)                                                                           \
-    X(bDiscreteMFloated)                                                                    \
-    X(bDiscreteSFloated)                                                                    \
-    X(fScalingKs)                                                                           \
-    X(fScalingBs)                                                                           \
-    X(bScalingBsFloated)                                                                    \
-    X(dHybridLsgThreshold)                                                                  \
-    X(fRegWeight2D)                                                                         \
-    /* The switches the parameter dialogs (the variants' included) and their checks set. */ \
-    X(bLocalBaseline)                                                                       \
-    X(bLocalBottom)                                                                         \
-    X(bLocalMeniscus)                                                                       \
-    X(bNonidealComponent1)                                                                  \
-    X(bInvertedZoneLoading)                                                                 \
-    X(bClaverie)                                                                            \
-    X(bMovingHat)                                                                           \
-    X(bLogGrid)                                                                             \
-    X(b2DPlotDvsS)                                                                          \
-    X(b2DPlotFf0vsM)                                                                        \
-    X(b2DPlotMvsS)                                                                          \
-    X(b2DPlotRhvsS)                                                                         \
-    X(bHybridDiscreteComponent)                                                             \
-    X(bContiNonidUseCommonGrid)                                                             \
-    X(bDlsLinearDGrid)                                                                      \
-    X(bDlsLogDGrid)                                                                         \
-    X(bDlsLogRhGrid)                                                                        \
-    X(bDlsLinearDistribution)                                                               \
-    X(bConsecutiveSubsets)                                                                  \
-    X(bFitBoundaryFractions)                                                                \
-    X(bSyntheticBoundary)
-
-// What puts the global back as it is now: a value by its copy, an array
-// element by element.
-template <typename T>
-std::function<void()> PutBackOf(T& global) {
-    return [&global, saved = global] { global = saved; };
-}
-template <typename T, std::size_t N>
-std::function<void()> PutBackOf(T (&global)[N]) {
-    std::array<T, N> saved;
-    std::copy(std::begin(global), std::end(global), saved.begin());
-    return [&global, saved] { std::copy(saved.begin(), saved.end(), std::begin(global)); };
-}
+using analysis_list::PutBackOf;
 
 }  // namespace
 
 ParkedModelSettings::ParkedModelSettings() {
 #define VELMOR_PARK_SETTING(global) putBack_.push_back(PutBackOf(global));
-    VELMOR_PARKED_MODEL_SETTINGS(VELMOR_PARK_SETTING)
+    VELMOR_ANALYSIS(VELMOR_ANALYSIS_NO_ROW, VELMOR_PARK_SETTING, VELMOR_ANALYSIS_NO_ROW,
+                    VELMOR_ANALYSIS_NO_ROW)
 #undef VELMOR_PARK_SETTING
 }
 
 std::vector<std::string_view> ParkedModelSettings::Names() {
 #define VELMOR_SETTING_NAME(global) #global,
-    return {VELMOR_PARKED_MODEL_SETTINGS(VELMOR_SETTING_NAME)};
+    return {VELMOR_ANALYSIS(VELMOR_ANALYSIS_NO_ROW, VELMOR_SETTING_NAME, VELMOR_ANALYSIS_NO_ROW,
+                            VELMOR_ANALYSIS_NO_ROW)};
 #undef VELMOR_SETTING_NAME
 }
 

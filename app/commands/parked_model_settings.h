@@ -4,7 +4,8 @@
 // found them, so that a command that ends without its result leaves the
 // loaded data's meniscus, bottom, fitting limits, variation ranges,
 // parameters, the values the dialogs hold beside the parameter vector and the
-// switches of the parameter dialogs as they were.
+// switches of the parameter dialogs as they were. The copy takes the C rows
+// of the one list of the analysis (app/commands/analysis_list.h).
 //
 // The settings shared by every model that a model's selection writes beyond
 // its own slots (the bottom the electrophoresis model derives from its

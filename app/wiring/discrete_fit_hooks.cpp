@@ -36,6 +36,18 @@ std::function<void(TXLAWindow*)> ReplayOnWindow(void (TXLAWindow::*replay)()) {
     };
 }
 
+// The analysis of a parameter file taken, at a load or dropped on the
+// window, simulated on the loaded data (which solves the loadings shown);
+// on electrophoresis scans the file leaves the model it holds, and the
+// electrophoresis model, which no parameter file holds, is selected again
+// (nothing when it is in place).
+void SimulateOnTheModelOfTheScans(TXLAWindow* window) {
+    SimulateRestoredAnalysis(window);
+    if (window != nullptr && LoadedDataKind() == kElectrophoresisData) {
+        window->CmModelElectrophoresisLamm();
+    }
+}
+
 }  // namespace
 
 void InstallDiscreteFitHooks() {
@@ -48,19 +60,14 @@ void InstallDiscreteFitHooks() {
     LoadHooks.restorePreviousAnalysis = [](TXLAWindow* window) {
         return AskRestorePreviousAnalysis(window) != 0;
     };
-    LoadHooks.simulateRestoredAnalysis = SimulateRestoredAnalysis;
+    LoadHooks.simulateRestoredAnalysis = SimulateOnTheModelOfTheScans;
     // A file that cannot be taken is said, naming why.
     LoadCommandHooks.loadTemporaryParameters = [](TXLAWindow* window, const std::string& path) {
         if (TmpLoadBestParams(window, path) != 0) {
             // The file taken gives back what the load's restore of it gives
-            // back: the analysis simulated on the loaded data (which solves
-            // the loadings shown), and on electrophoresis scans the
-            // electrophoresis model the load of such scans selects.
+            // back.
             if (nScans > 0) {
-                SimulateRestoredAnalysis(window);
-            }
-            if (LoadedDataKind() == kElectrophoresisData) {
-                window->CmModelElectrophoresisLamm();
+                SimulateOnTheModelOfTheScans(window);
             }
             window->RequestRedraw();
             return;

@@ -23,11 +23,12 @@ class TXLAWindow;
 
 // Writes n scans "scan<k>.ra1" into the folder (ending in '/'): radii 6.0 to
 // 7.2 cm, absorbance 0.05 + 0.9 / (1 + exp(-(r - rb) / 0.04)) with the
-// boundary rb moving from 6.25 cm by 0.6 / n per scan, ten minutes apart;
-// type 'F' writes the same signal as fluorescence scans; `bump` (scan number
+// boundary rb moving from 6.25 cm by 0.6 / n per scan, ten minutes apart,
+// recorded at `celsius`; type 'F' writes the same signal as fluorescence
+// scans, type 'P' as interference scans "scan<k>.ip1"; `bump` (scan number
 // from 1, radius) is added to the signal. Returns the names.
-inline std::vector<std::string> WriteSigmoidScans(
-    const std::string& folder, int n, char type = 'R',
+inline std::vector<std::string> WriteSigmoidScansAt(
+    const std::string& folder, int n, char type, float celsius,
     const std::function<float(int, float)>& bump = [](int, float) { return 0.0f; }) {
     constexpr int kPoints = 121;
     std::vector<std::string> names;
@@ -42,12 +43,20 @@ inline std::vector<std::string> WriteSigmoidScans(
         }
         ScanHeader header = AbsorbanceScanHeader(600.0 * s, 1);
         header.cType = type;
-        const std::string name = "scan" + std::to_string(s) + ".ra1";
+        header.fTemperature = celsius;
+        const std::string name = "scan" + std::to_string(s) + (type == 'P' ? ".ip1" : ".ra1");
         EXPECT_TRUE(WriteScanFile((folder + name).c_str(), kPoints, radius.data(), signal.data(),
                                   third.data(), "sigmoid boundary", 0, &header));
         names.push_back(name);
     }
     return names;
+}
+
+// The same at 20 C.
+inline std::vector<std::string> WriteSigmoidScans(
+    const std::string& folder, int n, char type = 'R',
+    const std::function<float(int, float)>& bump = [](int, float) { return 0.0f; }) {
+    return WriteSigmoidScansAt(folder, n, type, 20, bump);
 }
 
 // Writes n sigmoid scans into the folder and loads them.

@@ -46,7 +46,9 @@ struct GlobalEntry {
     void* address;
     std::size_t size;
     // Copy: a copy of the global on the heap, put back, compared (null where
-    // the type has no ==) and dropped.
+    // the type has no ==) and dropped. Bytes of a class type with ==: same
+    // compares the global with a copy of its bytes member by member, which
+    // the bytes between its members, never written alike, do not enter.
     void* (*copy)(const void* global);
     void (*putBack)(void* global, const void* copy);
     bool (*same)(const void* global, const void* copy);
@@ -144,6 +146,12 @@ bool SameAsCopy(const void* global, const void* copy) {
     } else {
         return now == saved;
     }
+}
+template <typename T>
+bool SameAsBytes(const void* global, const void* bytes) {
+    T saved;
+    std::memcpy(static_cast<void*>(&saved), bytes, sizeof(T));
+    return *static_cast<const T*>(global) == saved;
 }
 template <typename T>
 void DropCopy(void* copy) {
@@ -265,6 +273,9 @@ GlobalEntry EntryOf(const char* name, const char* header, T* address, Watch watc
         }
     } else if constexpr (std::is_trivially_copyable_v<T> && !kStopFlag) {
         entry.kind = Kind::Bytes;
+        if constexpr (std::is_class_v<T> && kComparable<T>) {
+            entry.same = &SameAsBytes<T>;
+        }
     } else if constexpr (kCopyable<T> || kStopFlag) {
         entry.kind = Kind::Copy;
         entry.copy = &CopyGlobal<T>;

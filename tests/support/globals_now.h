@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +16,22 @@
 
 namespace globalskept {
 
+// Whether a global held as bytes is as its saved bytes: a record that
+// compares is compared member by member, the bytes between its members
+// aside (they may differ where nothing the program reads does).
+inline bool SameBytes(const GlobalEntry& global, const std::vector<std::byte>& saved) {
+    return std::memcmp(global.address, saved.data(), saved.size()) == 0 ||
+           (global.same != nullptr && global.same(global.address, saved.data()));
+}
+
 class GlobalsNow {
   public:
-    GlobalsNow() {
+    // Takes every global, or those `taken` chooses.
+    explicit GlobalsNow(const std::function<bool(const GlobalEntry&)>& taken = {}) {
         for (const GlobalEntry& global : EveryDeclaredGlobal()) {
+            if (taken && !taken(global)) {
+                continue;
+            }
             if (global.kind == Kind::Bytes) {
                 const auto* at = static_cast<const std::byte*>(global.address);
                 values_.push_back({global, std::vector<std::byte>(at, at + global.size), nullptr});
@@ -35,8 +48,7 @@ class GlobalsNow {
         std::vector<GlobalEntry> changed;
         for (const Value& v : values_) {
             const bool same =
-                v.copy ? v.global.same(v.global.address, v.copy.get())
-                       : std::memcmp(v.global.address, v.bytes.data(), v.bytes.size()) == 0;
+                v.copy ? v.global.same(v.global.address, v.copy.get()) : SameBytes(v.global, v.bytes);
             if (!same) {
                 changed.push_back(v.global);
             }

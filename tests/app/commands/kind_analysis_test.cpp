@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,11 +26,14 @@
 #include "app/data_states_fixture.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/fit_limit_drag.h"
+#include "app/sigmoid_scans.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/solution_params.h"
+#include "tests/support/dls_text.h"
 #include "tests/support/globals_kept_entries.h"
 #include "tests/support/globals_now.h"
 #include "tests/support/run_fit_scenario.h"
@@ -70,6 +76,7 @@ TEST(KindAnalysisList, NamesEveryGlobalOfTheStateOnce) {
             EXPECT_TRUE(inAnalysis || NamedNotPart(global, true))
                 << global.name << " (" << global.header
                 << ") is neither part of the analysis nor named as not part of it: add it to "
+                   "app/commands/analysis_list.h or to the globals not part of it in "
                    "app/commands/kind_analysis.cpp";
         }
         EXPECT_FALSE(inAnalysis && NamedNotPart(global, false))
@@ -88,41 +95,22 @@ TEST(KindAnalysisList, NamesEveryGlobalOfTheStateOnce) {
 // bytes of a plain global, a copy of a global that compares.
 class AnalysisNow {
   public:
-    AnalysisNow() {
-        const std::set<std::string_view> part = AnalysisNames();
-        for (const GlobalEntry& global : EveryDeclaredGlobal()) {
-            if (part.count(global.name) == 0) {
-                continue;
-            }
-            if (global.kind == globalskept::Kind::Bytes) {
-                const auto* at = static_cast<const std::byte*>(global.address);
-                values_.push_back({global, std::vector<std::byte>(at, at + global.size), nullptr});
-            } else if (global.kind == globalskept::Kind::Copy && global.same != nullptr) {
-                values_.push_back(
-                    {global, {}, std::shared_ptr<void>(global.copy(global.address), global.drop)});
-            }
-        }
-    }
+    AnalysisNow()
+        : now_([part = AnalysisNames()](const GlobalEntry& global) {
+              return part.count(global.name) != 0;
+          }) {}
     // The globals of the analysis that differ now from what was taken.
     std::vector<std::string> Changed() const {
         std::vector<std::string> changed;
-        for (const Value& v : values_) {
-            const bool same =
-                v.copy ? v.global.same(v.global.address, v.copy.get())
-                       : std::memcmp(v.global.address, v.bytes.data(), v.bytes.size()) == 0;
-            if (!same) {
-                changed.emplace_back(v.global.name);
-            }
+        for (const GlobalEntry& global : now_.Changed()) {
+            changed.emplace_back(global.name);
         }
         return changed;
     }
 
   private:
-    struct Value {
-        GlobalEntry global;
-        std::vector<std::byte> bytes;
-        std::shared_ptr<void> copy;
-    };
+    GlobalsNow now_;
+};
     std::vector<Value> values_;
 };
 
@@ -264,7 +252,8 @@ TEST_F(KindsInUse, EveryGlobalTheLoadsAndModelsWriteIsNamed) {
         EXPECT_TRUE(part.count(global.name) || NamedNotPart(global, true))
             << global.name << " (" << global.header
             << ") is written by a load or a model and is neither part of the analysis nor "
-               "named as not part of it: add it to app/commands/kind_analysis.cpp";
+               "named as not part of it: add it to app/commands/analysis_list.h or to the "
+               "globals not part of it in app/commands/kind_analysis.cpp";
     }
 }
 
@@ -328,6 +317,245 @@ TEST_F(KindsInUse, TheUsersCofSComesBackAfterRecordsAndEquilibriumScans) {
     EXPECT_EQ(recordsLeft.Changed(), std::vector<std::string>{});
     EXPECT_NEAR(FitRightLim, lagEnd, 0.002);
     EXPECT_EQ(bModelDiscreteSpecies, 1);
+}
+
+// What the loaded files say, as the analysis in place holds it: the
+// temperature and RT, the signal, the noise fits the optics call for, and
+// for records their solvent and measured lag window.
+struct FilesSay {
+    float temperature = 0;
+    float rt = 0;
+    double signalPerConc = 0;
+    std::uint8_t interference = 0;
+    std::uint8_t absorbance = 0;
+    std::uint8_t tiNoise = 0;
+    std::uint8_t riNoise = 0;
+    float relViscosity = 0;  // records only
+    float lagFrom = 0;       // records only: their measured lag window
+    float lagTo = 0;
+    bool operator==(const FilesSay&) const = default;
+
+    static FilesSay Now() {
+        FilesSay now{SolutionParams.fTemperature,
+                     fRT,
+                     dSignalPerConc,
+                     bInterferenceData,
+                     bAbsorbanceData,
+                     FitControl.bFitTINoise,
+                     bFitRINoise};
+        if (bDlsData) {
+            now.relViscosity = SolutionParams.fRelViscosity;
+            now.lagFrom = Meniscus.fValue;
+            now.lagTo = Bottom.fValue;
+        }
+        return now;
+    }
+};
+
+void PrintTo(const FilesSay& f, std::ostream* os) {
+    *os << "T " << f.temperature << " K, RT " << f.rt << ", signal " << f.signalPerConc
+        << ", interference " << int{f.interference} << ", absorbance " << int{f.absorbance}
+        << ", noise " << int{f.tiNoise} << int{f.riNoise} << ", viscosity " << f.relViscosity
+        << ", lags " << f.lagFrom << " .. " << f.lagTo;
+}
+
+// The kinds of data with two sets of files each: the ones every test loads
+// and others of the same kind (interference scans recorded at 4 C; records
+// at 30 C in a solvent of 0.00797 P with lags from 0.1 us to about 0.7 s).
+class FilesOfEveryKind : public KindsInUse {
+  protected:
+    static constexpr float kOtherCelsius = 4;
+    static constexpr double kOtherPoise = 0.00797;
+    static constexpr double kOtherDlsCelsius = 30;
+
+    void LoadFiles(DataState state, bool other) {
+        const std::string folder = session.programFolder() + "/data/" + DataStateTestName(state) +
+                                   (other ? "Other" : "") + "/";
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> paths;
+        if (state == DataState::LightScattering) {
+            for (int k = 1; k <= 3; ++k) {
+                DlsTestFile file;
+                file.time = 100.0 * k;
+                if (other) {
+                    file.temperature = kOtherDlsCelsius;
+                    file.viscosity = kOtherPoise;
+                    file.rows.clear();
+                    for (double lag = 1e-7; lag < 1; lag *= 3) {
+                        file.rows.emplace_back(lag, std::exp(-lag / 1e-4));
+                    }
+                }
+                paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
+                file.Write(paths.back());
+            }
+            session.choose(paths);
+            Run(298);
+        } else {
+            const bool velocity = state != DataState::Equilibrium;
+            const char type = state == DataState::Fluorescence ? 'F' : other ? 'P' : 'R';
+            for (const std::string& name :
+                 WriteSigmoidScansAt(folder, 5, type, other ? kOtherCelsius : 20)) {
+                paths.push_back(folder + name);
+            }
+            bCheckTimeStamps = 0;
+            session.choose(paths);
+            if (velocity) {
+                session.enterShown();
+            }
+            Run(state == DataState::Electrophoresis ? 290 : velocity ? 200 : 515);
+        }
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nScans, static_cast<int>(paths.size())) << session.transcriptText();
+        ASSERT_EQ(LoadedDataKind(), KindOf(state));
+        session.clearTranscript();
+    }
+    // Every other kind, equilibrium scans last where they are another kind:
+    // the load after them then finds the equilibrium exponential model in
+    // place.
+    static std::vector<DataState> Detour(DataState kind) {
+        std::vector<DataState> detour;
+        for (DataState other : kKindsOfData) {
+            if (other != kind && other != DataState::Equilibrium) {
+                detour.push_back(other);
+            }
+        }
+        if (kind != DataState::Equilibrium) {
+            detour.push_back(DataState::Equilibrium);
+        }
+        return detour;
+    }
+};
+
+// The globals of the analysis that hold what the files say beside the
+// user's choices: they may differ between two sets of files of one kind.
+const std::set<std::string> kHoldWhatTheFilesSay = {
+    "SolutionParams", "fRT",    "dSignalPerConc", "FitControl", "bFitRINoise",
+    "Meniscus",       "Bottom", "ModelParams",    "FitLeftLim", "FitRightLim"};
+
+class KindAnalysisAfterADetour : public FilesOfEveryKind,
+                                 public testing::WithParamInterface<DataState> {};
+
+// A kind's files loaded and another model chosen; then, after a detour
+// through every other kind, other files of the kind and the same files
+// again: what the files say is what a load of them straight after the kind's
+// files gives, what the user chose is what was left.
+TEST_P(KindAnalysisAfterADetour, TakesWhatTheFilesSayAndGivesBackWhatTheUserChose) {
+    const DataState kind = GetParam();
+    ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
+    ASSERT_NO_FATAL_FAILURE(Do(Action::OtherModel, kind));
+    ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, true));
+    const FilesSay otherStraight = FilesSay::Now();
+    ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
+    const FilesSay sameStraight = FilesSay::Now();
+    const AnalysisNow chosen;
+    // The files hold what the test meant them to: another temperature, and
+    // another signal or solvent.
+    ASSERT_NE(otherStraight.temperature, sameStraight.temperature);
+    if (kind == DataState::Velocity || kind == DataState::Electrophoresis) {
+        ASSERT_EQ(otherStraight.interference, 1);
+        EXPECT_EQ(otherStraight.signalPerConc, 3.3);
+    }
+    if (kind == DataState::LightScattering) {
+        EXPECT_NEAR(otherStraight.relViscosity, kOtherPoise / 0.01002, 1e-4);
+        EXPECT_NEAR(otherStraight.lagFrom, -7, 1e-4);
+    }
+    EXPECT_NEAR(otherStraight.temperature,
+                (kind == DataState::LightScattering ? kOtherDlsCelsius : kOtherCelsius) + 273.15,
+                1e-3);
+
+    for (const bool other : {true, false}) {
+        SCOPED_TRACE(other ? "other files" : "the same files");
+        for (DataState detour : Detour(kind)) {
+            ASSERT_NO_FATAL_FAILURE(LoadFiles(detour, false));
+            if (detour == DataState::Equilibrium && !bModelSedEq[0]) {
+                // The equilibrium scans are analysed by the exponential
+                // model, which reads interference scans as absorbance.
+                Run(284);
+                session.dropPendingAnswers();
+                ASSERT_EQ(bModelSedEq[0], 1) << session.transcriptText();
+                session.clearTranscript();
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, other));
+        EXPECT_EQ(FilesSay::Now(), other ? otherStraight : sameStraight);
+        for (const std::string& changed : chosen.Changed()) {
+            EXPECT_TRUE(other && kHoldWhatTheFilesSay.count(changed))
+                << changed << " is not what was left";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisAfterADetour, testing::ValuesIn(kKindsOfData),
+                         [](const testing::TestParamInfo<DataState>& info) {
+                             return DataStateTestName(info.param);
+                         });
+
+// The sample's constants typed with Set v*rho while one kind is loaded hold
+// for every kind loaded after it, and c(s) of velocity scans left before
+// they were typed reads them from its slots.
+TEST_F(KindsInUse, TheSampleConstantsTypedWithOneKindHoldForEveryKind) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::Velocity));
+    Run(275);
+    session.dropPendingAnswers();
+    ASSERT_EQ(bModelContinuousInS, 1) << session.transcriptText();
+    float vbar = 0.70f;
+    for (DataState typedWith : kKindsOfData) {
+        SCOPED_TRACE(std::string("typed with ") + DataStateName(typedWith));
+        ASSERT_NO_FATAL_FAILURE(Load(typedWith));
+        vbar += 0.005f;
+        const float density = 1.0f + vbar / 100;
+        char typed[3][16];
+        std::snprintf(typed[0], sizeof typed[0], "%.4f", vbar);
+        std::snprintf(typed[1], sizeof typed[1], "%.4f", vbar + 0.01f);
+        std::snprintf(typed[2], sizeof typed[2], "%.5f", density);
+        session.enter(typed[0]).enter(typed[1]).enter(typed[2]);
+        Run(218);
+        session.dropPendingAnswers();
+        ASSERT_FLOAT_EQ(SolutionParams.fVbar, vbar) << session.transcriptText();
+        for (DataState kind : kKindsOfData) {
+            SCOPED_TRACE(DataStateName(kind));
+            ASSERT_NO_FATAL_FAILURE(Load(kind));
+            EXPECT_FLOAT_EQ(SolutionParams.fVbar, vbar);
+            EXPECT_FLOAT_EQ(SolutionParams.fVbar20, vbar + 0.01f);
+            EXPECT_FLOAT_EQ(SolutionParams.fBufferDensity, density);
+            EXPECT_FLOAT_EQ(SolutionParams.fVRho, vbar * density);
+            if (kind == DataState::Velocity) {
+                ASSERT_EQ(bModelContinuousInS, 1);
+                EXPECT_FLOAT_EQ(ModelParams.pValue[3], vbar);
+                EXPECT_FLOAT_EQ(ModelParams.pValue[7], density);
+            }
+        }
+    }
+}
+
+// Electrophoresis scans fitted and Run under their model, then loaded again
+// with the analysis the Fit left taken ("load previous analysis?" Yes),
+// straight or after records: the electrophoresis model runs, and its Run
+// gives the one after the Fit.
+TEST_F(KindsInUse, TheElectrophoresisAnalysisTakenAtItsLoadRunsItsModel) {
+    for (const bool records : {false, true}) {
+        SCOPED_TRACE(records ? "after records" : "straight");
+        ASSERT_NO_FATAL_FAILURE(Load(DataState::Electrophoresis));
+        ASSERT_EQ(bModelElectrophoresis, 1);
+        Run(215);
+        Run(213);
+        session.dropPendingAnswers();
+        const float rmsd = FitControl.fRmsd;
+        ASSERT_GT(rmsd, 0) << session.transcriptText();
+        const std::string parameterFile = szTmpParamsPath;
+        ASSERT_TRUE(std::filesystem::exists(parameterFile));
+        if (records) {
+            ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+        }
+        ASSERT_NO_FATAL_FAILURE(Load(DataState::Electrophoresis, true));
+        EXPECT_EQ(bModelElectrophoresis, 1);
+        EXPECT_EQ(bModelDiscreteSpecies, 1);
+        Run(213);
+        session.dropPendingAnswers();
+        EXPECT_NEAR(FitControl.fRmsd, rmsd, 1e-4 * rmsd);
+        std::error_code ignored;
+        std::filesystem::remove(parameterFile, ignored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisComesBack, testing::ValuesIn(kKindsOfData),

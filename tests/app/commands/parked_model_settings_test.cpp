@@ -259,7 +259,7 @@ TEST(ParkedModelSettings, PutsBackEveryModelSettingTheStateHeadersDeclare) {
             EXPECT_TRUE(parked.count(d.name) || kNotModelSettings.count(d.name))
                 << place << d.line << " declares " << d.name
                 << ", which Cancel in Parameters does not put back: add it to the settings of "
-                << "app/commands/parked_model_settings.cpp, or to kNotModelSettings here with "
+                << "app/commands/analysis_list.h (a C row), or to kNotModelSettings here with "
                 << "the reason";
         }
         for (int line : reading.unreadable) {
