@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/cell_in_data.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
@@ -160,6 +161,9 @@ bool FinishScanSet(TXLAWindow* window, LoadInPlaceOfSet* load) {
         CallHook(LoadHooks.decideLoadingsAsShown);
         load->DefaultsSet();
     }
+    // Whatever brought the cell (a model chosen before the scans, a kind's
+    // analysis given back, scans added), the scans must be able to have it.
+    GiveRefusedCellTheLoadDefaults();
     return true;
 }
 
