@@ -38,3 +38,9 @@ struct FluorescenceSignalOptionsRecord {
     std::uint8_t bMagnificationGradient = 0;
 };
 extern FluorescenceSignalOptionsRecord FluorescenceSignalOptions;
+
+// The question the fluorescence tools ask before they act on data that are
+// not fluorescence scans, and a parameter file asks before it brings their
+// options onto such data.
+inline constexpr const char* kIntendedForFluorescenceQuestion =
+    "this is intended for fluorescence data - proceed anyway?";
