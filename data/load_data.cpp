@@ -270,6 +270,28 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
     return true;
 }
 
+// Scans added to the loaded set must be of its kind: fluorescence scans
+// beside scans of another optical system would become one set read as the
+// kind of the last file. One box names both; true when refused.
+bool RefuseScansOfAnotherKind(const std::vector<std::uint8_t>& fluorescence) {
+    for (const std::uint8_t added : fluorescence) {
+        if ((added != 0) != (bFluorescenceData != 0)) {
+            PlayErrorSound();
+            platform::messageBox(
+                std::string(added ? "the files added are fluorescence scans and the scans "
+                                    "loaded are not"
+                                  : "the files added are not fluorescence scans and the scans "
+                                    "loaded are") +
+                    ": scans of two kinds are not added into one set; load them with Load New "
+                    "Files",
+                "Add More Files");
+            EndSound();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 FileSelection SelectionFromPaths(const std::vector<std::string>& paths) {
@@ -464,7 +486,9 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
     for (const std::string& path : paths) {
         allNames.push_back(NameOfPath(path));
     }
-    if (ShowMixedTypes(allNames) || !ScanFilesReadable(paths, binWidth)) {
+    std::vector<std::uint8_t> fluorescence;
+    if (ShowMixedTypes(allNames) || !ScanFilesReadable(paths, binWidth, false, &fluorescence) ||
+        RefuseScansOfAnotherKind(fluorescence)) {
         return;
     }
     FreeCommonGrid(oldCount);

@@ -42,16 +42,17 @@ bool ModelWithLammFlag() {
 // light-scattering records too; the distributions of sedimentation on the
 // scans of sedimentation (the distribution of electrophoresis scans is c(v)
 // or ls-g*(v), and c(v) takes electrophoresis scans alone); the equilibrium
-// exponential models on equilibrium scans; the models of light-scattering
-// data on light-scattering records alone.
+// exponential models on every kind of scans (equilibrium scans are loaded
+// with Load New Files too; chosen without equilibrium data, the model says
+// so and goes on); the models of light-scattering data on light-scattering
+// records alone.
 constexpr ModelDataKinds kModelKinds[] = {
     {645, kAnyScans, [] { return bEqTestMode != 0; }},
     {293, kAnyScans, [] { return bModelVanHoldeWeischet && bLsgAreaExtrapolation; }},
     {292, kAnyScans, [] { return bModelVanHoldeWeischet != 0; }},
-    {284, kEquilibriumData, [] { return bModelSedEq[0] != 0; },
+    {284, kAnyScans, [] { return bModelSedEq[0] != 0; },
      "sedimentation equilibrium by buoyant molar mass"},
-    {523, kEquilibriumData, [] { return bModelSedEq[1] != 0; },
-     "sedimentation equilibrium by s and D"},
+    {523, kAnyScans, [] { return bModelSedEq[1] != 0; }, "sedimentation equilibrium by s and D"},
     {522, kLightScatteringData, ModelWithContinuousFlag<&bModelDlsRhTime>},
     {503, kLightScatteringData, ModelWithContinuousFlag<&bModelDlsRh>},
     {502, kLightScatteringData, ModelWithContinuousFlag<&bModelDlsD>},

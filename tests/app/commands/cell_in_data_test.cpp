@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/cell_checks.h"
 #include "app/commands/model_data_kinds.h"
 #include "app/data_states_fixture.h"
 #include "app/model_choice.h"
@@ -27,13 +28,11 @@ namespace cell_in_data_test {
 
 using platform::headless::Event;
 
-constexpr int kParameters = 212;
 constexpr int kRunCommand = 213;
 constexpr int kPollsBeforeTheKey = 3;
 
-// The scans' first and last radius (the sigmoid scans: 6.0 to 7.2 cm).
-constexpr float kFirst = 6.0f;
-constexpr float kLast = 7.2f;
+constexpr float kFirst = cellchecks::kSigmoidFirstRadius;
+constexpr float kLast = cellchecks::kSigmoidLastRadius;
 
 struct CellCase {
     const char* name;
@@ -159,12 +158,7 @@ TEST_F(DataStatesFixture, ACellTheScansCannotHaveGetsTheLoadsDefaultsSaidOnce) {
     EXPECT_GT(FitLeftLim, Meniscus.fValue);
     EXPECT_LT(FitRightLim, Bottom.fValue);
     EXPECT_LT(FitLeftLim, FitRightLim);
-    session.clearTranscript();
-    session.dialog([](platform::Transfer&) {}, platform::IdOk);
-    Run(kParameters);
-    session.dropPendingAnswers();
-    EXPECT_EQ(session.events(Event::Kind::Dialog).size(), 1u) << session.transcriptText();
-    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
+    cellchecks::ExpectUntouchedParametersOkTaken(session, [this](int command) { Run(command); });
 }
 
 // The models chosen with nothing loaded (the test mode of the approach to
@@ -203,28 +197,8 @@ TEST_P(ModelBeforeTheData, LeavesACellInsideTheDataAndARun) {
     session.dropPendingAnswers();
     session.clearTranscript();
     ASSERT_NO_FATAL_FAILURE(Load(state));
-    if (state == DataState::LightScattering) {
-        EXPECT_LT(FitLeftLim, FitRightLim);
-        EXPECT_LT(FitLeftLim, Bottom.fValue);
-        EXPECT_GT(FitRightLim, Meniscus.fValue);
-    } else {
-        EXPECT_GT(Meniscus.fValue, 0);
-        EXPECT_GT(Bottom.fValue, Meniscus.fValue);
-        EXPECT_GE(FitLeftLim, Meniscus.fValue);
-        EXPECT_LT(FitLeftLim, FitRightLim);
-        EXPECT_LE(FitRightLim, Bottom.fValue);
-        EXPECT_GE(FitLeftLim, kFirst);
-        EXPECT_LE(FitRightLim, kLast + 1e-5f);
-    }
-    session.dialog([](platform::Transfer&) {}, platform::IdOk);
-    try {
-        Run(kParameters);
-    } catch (const platform::headless::UnansweredQuestion&) {
-        // A question of the model's own after the OK: the OK was taken.
-    }
-    session.dropPendingAnswers();
-    EXPECT_LE(session.events(Event::Kind::Dialog).size(), 1u) << session.transcriptText();
-    EXPECT_FALSE(session.shownBox(kFitLimitsConflictText)) << session.transcriptText();
+    cellchecks::ExpectCellInsideSigmoidScans(state == DataState::LightScattering);
+    cellchecks::ExpectUntouchedParametersOkTaken(session, [this](int command) { Run(command); });
     session.clearTranscript();
     // The user stops the Run with a key once it is under way: the table
     // checks that it is not refused, not what it computes.

@@ -95,7 +95,8 @@ TEST(ModelDataKinds, ModelsRunOnTheirOwnDataOnly) {
         {291, kAnyScans},
         {513, kElectrophoresisData},
         {501, kAnyScans},
-        {284, kEquilibriumData},
+        {284, kAnyScans},
+        {523, kAnyScans},
     };
     for (const auto& row : rows) {
         for (unsigned bit = 1; bit < kNothingLoaded; bit <<= 1) {

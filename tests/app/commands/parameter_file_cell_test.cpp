@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cell_checks.h"
 #include "app/data_states_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -188,31 +189,11 @@ class ParameterFileOnTheData : public DataStatesFixture,
     // inside the records' measured one), the drift off unless on
     // fluorescence scans, and an untouched OK in Parameters taken at once.
     void CheckTaken(DataState saved, DataState loaded) {
-        if (loaded == DataState::LightScattering) {
-            EXPECT_LT(FitLeftLim, FitRightLim);
-            EXPECT_LT(FitLeftLim, Bottom.fValue);
-            EXPECT_GT(FitRightLim, Meniscus.fValue);
-        } else {
-            EXPECT_GT(Meniscus.fValue, 0);
-            EXPECT_GT(Bottom.fValue, Meniscus.fValue);
-            EXPECT_GE(FitLeftLim, Meniscus.fValue);
-            EXPECT_LT(FitLeftLim, FitRightLim);
-            EXPECT_LE(FitRightLim, Bottom.fValue);
-            EXPECT_GE(FitLeftLim, 6.0f);
-            EXPECT_LE(FitRightLim, 7.2f + 1e-5f);
-        }
+        cellchecks::ExpectCellInsideSigmoidScans(loaded == DataState::LightScattering);
         EXPECT_EQ(FluorescenceSignalOptions.bExpDrift,
                   saved == DataState::Fluorescence && loaded == DataState::Fluorescence ? 1 : 0);
-        session.clearTranscript();
-        session.dialog([](platform::Transfer&) {}, platform::IdOk);
-        try {
-            Run(212);
-        } catch (const platform::headless::UnansweredQuestion&) {
-            // A question of the model's own after the OK: the OK was taken.
-        }
-        session.dropPendingAnswers();
-        EXPECT_LE(session.events(Event::Kind::Dialog).size(), 1u) << session.transcriptText();
-        EXPECT_FALSE(session.shownBox(kFitLimitsConflictText)) << session.transcriptText();
+        cellchecks::ExpectUntouchedParametersOkTaken(session,
+                                                     [this](int command) { Run(command); });
     }
 
     std::vector<std::string> saved_[6];
