@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/cell_in_data.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
@@ -167,6 +168,9 @@ bool FinishScanSet(TXLAWindow* window, LoadInPlaceOfSet* load) {
         }
         SetWhatTheOpticsCallFor(window);
     }
+    // Whatever brought the cell (a model chosen before the scans, a kind's
+    // analysis given back, scans added), the scans must be able to have it.
+    GiveRefusedCellTheLoadDefaults();
     return true;
 }
 
@@ -313,6 +317,28 @@ void FreeScanSlotsFrom(int first) {
             (*arrays)[i] = nullptr;
         }
     }
+}
+
+// Scans added to the loaded set must be of its kind: fluorescence scans
+// beside scans of another optical system would become one set read as the
+// kind of the last file. One box names both; true when refused.
+bool RefuseScansOfAnotherKind(const std::vector<std::uint8_t>& fluorescence) {
+    for (const std::uint8_t added : fluorescence) {
+        if ((added != 0) != (bFluorescenceData != 0)) {
+            PlayErrorSound();
+            platform::messageBox(
+                std::string(added ? "the files added are fluorescence scans and the scans "
+                                    "loaded are not"
+                                  : "the files added are not fluorescence scans and the scans "
+                                    "loaded are") +
+                    ": scans of two kinds are not added into one set; load them with Load New "
+                    "Files",
+                "Add More Files");
+            EndSound();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -509,7 +535,9 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
     for (const std::string& path : paths) {
         allNames.push_back(NameOfPath(path));
     }
-    if (ShowMixedTypes(allNames) || !ScanFilesReadable(paths, binWidth)) {
+    std::vector<std::uint8_t> fluorescence;
+    if (ShowMixedTypes(allNames) || !ScanFilesReadable(paths, binWidth, false, &fluorescence) ||
+        RefuseScansOfAnotherKind(fluorescence)) {
         return;
     }
     // The new scans are read into slots behind the loaded ones before the

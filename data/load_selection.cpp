@@ -105,7 +105,8 @@ std::vector<std::string> WithoutLoadedScans(const std::vector<std::string>& path
     return kept;
 }
 
-bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth, bool quiet) {
+bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth, bool quiet,
+                       std::vector<std::uint8_t>* fluorescence) {
     const DataKindFlagsKept kept;
     for (const std::string& path : paths) {
         ScanHeader header;
@@ -120,6 +121,9 @@ bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth, bo
         free_vector(radius, 1, n);
         free_vector(signal, 1, n);
         free_vector(third, 1, n);
+        if (fluorescence) {
+            fluorescence->push_back(bFluorescenceData);
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,8 @@ std::vector<std::string> WithoutLoadedScans(const std::vector<std::string>& path
 // use) and lets it go again, leaving the loaded set and the data-kind flags
 // as they were. True when each could be read; otherwise the first that could
 // not is reported as a load error (unless quiet, for a series in batch mode,
-// which names its unloaded sets itself) and the result is false.
-bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth, bool quiet = false);
+// which names its unloaded sets itself) and the result is false. With
+// fluorescence given, it holds for each path read whether it is a
+// fluorescence scan (its type letter).
+bool ScanFilesReadable(const std::vector<std::string>& paths, float binWidth, bool quiet = false,
+                       std::vector<std::uint8_t>* fluorescence = nullptr);

@@ -192,7 +192,10 @@ void SetMeniscusBottomDefaults() {
         ModelParams.pValue[13] = Meniscus.fValue;
     }
     if (Bottom.fValue == 0) {
-        Bottom.fValue = ppRadius[1][pnPoints[1]];
+        // The electrophoresis column ends where its length from the meniscus
+        // puts it, not where the scans end.
+        Bottom.fValue = bModelElectrophoresis ? Meniscus.fValue + fElectrophoresisLength
+                                              : ppRadius[1][pnPoints[1]];
         ModelParams.pValue[14] = Bottom.fValue;
     }
     if (FitLeftLim == 0) {

@@ -40,7 +40,8 @@ void SetCompanionPaths();
 // The solution temperature and RT from the last scan loaded.
 void SetTemperatureFromScans();
 // Meniscus, bottom and fitting limits that are 0 get their defaults from
-// scan 1; the variation ranges of meniscus and bottom are reset.
+// scan 1 (the bottom under the electrophoresis model: meniscus + column
+// length); the variation ranges of meniscus and bottom are reset.
 void SetMeniscusBottomDefaults();
 // piScanOrder sorted by dTime, equal times keeping their order.
 void SortScansByTime();

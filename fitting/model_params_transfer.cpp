@@ -77,9 +77,11 @@ void SlotsToExtraValues(int pairs) {
     }
 }
 
-// While the electrophoresis model is selected the bottom follows the meniscus.
+// While the electrophoresis model is selected the bottom follows the
+// meniscus, once there is one: a bottom at the column's length from a
+// meniscus of 0 (nothing loaded yet) is one no scans can have.
 void ApplyElectrophoresisBottom() {
-    if (bModelElectrophoresis) {
+    if (bModelElectrophoresis && Meniscus.fValue > 0) {
         Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
         ModelParams.pValue[kBottomSlot] = Bottom.fValue;
     }

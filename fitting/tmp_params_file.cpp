@@ -13,10 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "data/cell_in_data.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/dls_fit_window.h"
 #include "data/load_hooks.h"
+#include "data/scan_file.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/fit_window_hooks.h"
 #include "fitting/model_params_transfer.h"
@@ -384,22 +386,54 @@ std::string FitWindowOfFile(const std::vector<float>& values) {
     return DlsFitWindowRefusal(values[kFitLeftIndex], values[kFitRightIndex]);
 }
 
+// Whether the value can be the file's kind of data: one kind's bit, or 0 in
+// an older file, which names none.
+bool IsKindValue(float value) {
+    if (!(value >= 0 && value < static_cast<float>(kKindsEnd))) {
+        return false;
+    }
+    const int kind = static_cast<int>(value);
+    return static_cast<float>(kind) == value && (kind & (kind - 1)) == 0;
+}
+
 // Why a file saved with data of one kind is not taken for the data of
 // another kind loaded now, naming both; empty for a file that records no
-// kind (an older one) and when no data are loaded.
+// kind (an older one) and when no data are loaded. A value that is no kind
+// never gets here: the reader refuses the file as damaged.
 std::string KindRefusal(const std::string& path, const std::vector<float>& values) {
     if (static_cast<int>(values.size()) <= kDataKindIndex || !FitWindowHooks.dataKindName) {
         return {};
     }
-    // A value that is no single kind is read as none recorded.
-    const int value = Truncated(values[kDataKindIndex]);
-    const unsigned saved = value > 0 && value < kKindsEnd ? static_cast<unsigned>(value) : 0u;
+    const unsigned saved = static_cast<unsigned>(Truncated(values[kDataKindIndex]));
     const unsigned loaded = LoadedKindBit();
-    if (saved == 0 || (saved & (saved - 1)) != 0 || loaded == 0 || saved == loaded) {
+    if (saved == 0 || loaded == 0 || saved == loaded) {
         return {};
     }
     return path + " was saved with " + FitWindowHooks.dataKindName(saved) + " and is not for the " +
            FitWindowHooks.dataKindName(loaded) + " loaded";
+}
+
+constexpr int kMeniscusIndex = 39;
+constexpr int kBottomIndex = 40;
+
+// Why what the file brings cannot be taken for the data loaded, naming the
+// file, or empty: it was saved with data of another kind, its window of lag
+// times misses the loaded records', or its cell and limits are ones the
+// loaded scans cannot have (an older file names no kind, and may hold the
+// records' lag times or another cell's radii there).
+std::string DataRefusal(const std::string& path, const std::vector<float>& values) {
+    if (std::string kind = KindRefusal(path, values); !kind.empty()) {
+        return kind;
+    }
+    if (const std::string window = FitWindowOfFile(values); !window.empty()) {
+        return path + " was saved with other data: " + window;
+    }
+    const CellAndLimits cell{values[kMeniscusIndex], values[kBottomIndex], values[kFitLeftIndex],
+                             values[kFitRightIndex]};
+    if (const std::string why = CellRefusal(cell); !why.empty()) {
+        return path + " holds a cell the scans loaded cannot have: " + why;
+    }
+    return {};
 }
 
 void WriteLog(TXLAWindow* window, const std::string& text) {
@@ -500,7 +534,20 @@ std::vector<float> ReadValues(const std::string& path, std::string* refusal = nu
                 *refusal =
                     RefusedValueText(path, number, value.isNumber ? word : line, value.why());
             }
+            // The kind of data is the last value: a file whose lines reach it
+            // with no number there is damaged, not an older, shorter one.
+            if (static_cast<int>(values.size()) == kDataKindIndex) {
+                return {};
+            }
             break;
+        }
+        if (static_cast<int>(values.size()) == kDataKindIndex &&
+            !IsKindValue(static_cast<float>(value.value))) {
+            if (refusal) {
+                *refusal = RefusedValueText(path, number, word,
+                                            "names no kind of data: the file is damaged");
+            }
+            return {};
         }
         values.push_back(static_cast<float>(value.value));
         numbers.push_back(number);
@@ -548,6 +595,38 @@ void MakeDriftSwitchesConsistent() {
     if (!flu.bLinearDrift) {
         flu.bFitLinearDrift = 0;
     }
+}
+
+// The switches of the fluorescence tools in the file (those their menu
+// items check): the magnification gradient, the nonlinear detection, the
+// exponential and linear drifts, the radial convolution, the excitation
+// shadow and the depletion.
+constexpr int kFluorescenceSwitchIndices[] = {155, 156, 171, 175, 165, 168, 178};
+
+// Whether the file switches on a fluorescence tool while the loaded data are
+// scans that are not fluorescence scans.
+bool HoldsFluorescenceOptions(const std::vector<float>& values) {
+    if (nScans < 1 || bDlsData || bFluorescenceData) {
+        return false;
+    }
+    for (const int index : kFluorescenceSwitchIndices) {
+        if (index < static_cast<int>(values.size()) && values[index] == 1.0f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The fluorescence tools' question: Yes takes the file's options. A series
+// asks nothing, and leaves them out.
+bool AskFluorescenceOptions() {
+    if (bBatchMode) {
+        return false;
+    }
+    platform::BoxStyle style;
+    style.buttons = platform::Buttons::YesNo;
+    return platform::messageBox(kIntendedForFluorescenceQuestion, "reload parameters", style) ==
+           platform::IdYes;
 }
 
 // The scans' times from their w^2t, or back to the recorded times while the
@@ -648,10 +727,15 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
     const std::vector<float> values = ReadValues(path);
     const int count = static_cast<int>(values.size());
-    if (count < kTmpParamsMinValues || !KindRefusal(path, values).empty() ||
-        !FitWindowOfFile(values).empty()) {
+    if (count < kTmpParamsMinValues || !DataRefusal(path, values).empty()) {
         return 0;
     }
+    // Options of the fluorescence tools arriving on data that are not
+    // fluorescence scans are taken only as those tools take them there.
+    const bool fluorescenceOptionsTaken =
+        !HoldsFluorescenceOptions(values) || AskFluorescenceOptions();
+    const FluorescenceSignalOptionsRecord fluorescence = FluorescenceSignalOptions;
+    const NonlinearDetectionStateRecord detection = NonlinearDetectionState;
     // Light-scattering records keep their measured window of lag times: the
     // file's is that of the data it was saved with.
     const float measuredFirst = Meniscus.fValue;
@@ -670,6 +754,10 @@ int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
         }
     }
     gWindow = nullptr;
+    if (!fluorescenceOptionsTaken) {
+        FluorescenceSignalOptions = fluorescence;
+        NonlinearDetectionState = detection;
+    }
     if (bDlsData) {
         Meniscus.fValue = measuredFirst;
         Bottom.fValue = measuredLast;
@@ -695,11 +783,7 @@ std::string TmpParamsRefusal(const std::string& path) {
     const std::vector<float> values = ReadValues(path, &refusal);
     const int count = static_cast<int>(values.size());
     if (count >= kTmpParamsMinValues) {
-        if (std::string kind = KindRefusal(path, values); !kind.empty()) {
-            return kind;
-        }
-        const std::string window = FitWindowOfFile(values);
-        return window.empty() ? window : path + " was saved with other data: " + window;
+        return DataRefusal(path, values);
     }
     if (refusal.empty()) {
         refusal = path + " holds " + std::to_string(count) + " values, fewer than " +
@@ -718,9 +802,10 @@ constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
 int AskRestorePreviousAnalysis(TXLAWindow* window) {
     const std::vector<float> values = ReadValues(szTmpParamsPath);
     // A file saved with data of another kind (the same scans loaded in
-    // another mode) is not offered either.
+    // another mode), or with a cell or window these data cannot have, is not
+    // offered either.
     if (static_cast<int>(values.size()) < kTmpParamsMinValues ||
-        !KindRefusal(szTmpParamsPath, values).empty()) {
+        !DataRefusal(szTmpParamsPath, values).empty()) {
         // A file there that cannot serve is said, not passed over.
         if (const std::string refusal = TmpParamsRefusal(szTmpParamsPath); !refusal.empty()) {
             if (bBatchMode) {

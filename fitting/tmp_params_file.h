@@ -33,8 +33,13 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim);
 // be fitted on the loaded light-scattering records (data/dls_fit_window.h):
 // it was saved with other data; nor a file saved with data of another kind
 // than those loaded (a file that records no kind, as older ones, is taken
-// for any). Beside such records the measured window of lag times (meniscus
-// and bottom) stays the records'.
+// for any), nor a file whose cell and fitting limits the loaded scans cannot
+// have (data/cell_in_data.h: an older file may hold the records' lag times or
+// another cell there), nor one whose kind value names no kind (damaged).
+// Beside such records the measured window of lag times (meniscus and bottom)
+// stays the records'. Options of the fluorescence tools switched on in the
+// file, arriving on scans that are not fluorescence scans, ask the
+// fluorescence tools' question first; No leaves the program's own options.
 int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
 
 // Why the file at path cannot be read back: it names the file, and the line
@@ -45,7 +50,10 @@ int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
 // ("<file> was saved with other data: first fitted log10 lag time (s) must
 // be ..."), or the kind of data it was saved with beside the kind loaded
 // ("<file> was saved with DLS data and is not for the sedimentation velocity
-// data loaded"). Empty when the file is missing or can be read back.
+// data loaded"), or the cell the scans cannot have ("<file> holds a cell the
+// scans loaded cannot have: the meniscus is at 0 cm or below (-7 cm)"), or a
+// kind value that is none ("<file>, line 188: 7 names no kind of data: the
+// file is damaged"). Empty when the file is missing or can be read back.
 std::string TmpParamsRefusal(const std::string& path);
 
 // Offers the previous analysis of the loaded data: "restore previous data?"

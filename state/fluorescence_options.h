@@ -40,3 +40,9 @@ struct FluorescenceSignalOptionsRecord {
     bool operator==(const FluorescenceSignalOptionsRecord&) const = default;
 };
 extern FluorescenceSignalOptionsRecord FluorescenceSignalOptions;
+
+// The question the fluorescence tools ask before they act on data that are
+// not fluorescence scans, and a parameter file asks before it brings their
+// options onto such data.
+inline constexpr const char* kIntendedForFluorescenceQuestion =
+    "this is intended for fluorescence data - proceed anyway?";

@@ -104,10 +104,15 @@ void TXLAWindow::CmModelElectrophoresisLamm() {
     if (RefusedForAnyDlsData() || !SelectCellGeometry(bModelElectrophoresis, 291)) {
         return;
     }
-    // The column's far end follows the meniscus; the drift velocity takes
-    // the place of s beside the diffusion coefficient.
-    Bottom.fValue = Meniscus.fValue + fElectrophoresisLength;
-    ModelParams.pValue[kBottomSlot] = Bottom.fValue;
+    // The column's far end follows the meniscus (before any scans the
+    // meniscus is not set, and the load puts the bottom at the column's
+    // length from the meniscus it sets), and the fitting limits follow the
+    // bottom; the drift velocity takes the place of s beside the diffusion
+    // coefficient.
+    CollectGeometrySlots();
+    if (nScans > 0) {
+        FitLimitsFollowMeniscusAndBottom();
+    }
     if (FitControl.bParamsAsM) {
         SwitchMassOrDiffusion("Electrophoresis: Lamm equation for discrete species");
     }

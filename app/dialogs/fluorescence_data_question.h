@@ -4,9 +4,9 @@
 
 #include "app/dialogs/yes_no_question.h"
 #include "data/scan_file.h"
+#include "state/fluorescence_options.h"
 
 // True with fluorescence data, else when the user goes on anyway.
 inline bool ProceedWithTheData(const char* caption) {
-    return bFluorescenceData ||
-           AskYesNo("this is intended for fluorescence data - proceed anyway?", caption);
+    return bFluorescenceData || AskYesNo(kIntendedForFluorescenceQuestion, caption);
 }

@@ -46,8 +46,10 @@ constexpr KindRefusal ForOthers(const char* why, const char* caption = nullptr) 
 // light-scattering records too; the distributions of sedimentation on the
 // scans of sedimentation (the distribution of electrophoresis scans is c(v)
 // or ls-g*(v), and c(v) takes electrophoresis scans alone); the equilibrium
-// exponential models on equilibrium scans; the models of light-scattering
-// data on light-scattering records alone. Which model the flags select is
+// exponential models on every kind of scans (equilibrium scans are loaded
+// with Load New Files too; chosen without equilibrium data, the model says
+// so and goes on); the models of light-scattering data on light-scattering
+// records alone. Which model the flags select is
 // recognized in model_data_kinds.cpp.
 //
 // A row's .text is the menu item's text where the command has an item (the
@@ -722,13 +724,13 @@ constexpr CommandRow kCommands[] = {
      .handler = &TXLAWindow::CmModelSedEqBuoyantMass,
      .helpTest = false,
      .takes = {kAnyState},
-     .model = {kEquilibriumData, "sedimentation equilibrium by buoyant molar mass"}},
+     .model = {kAnyScans, "sedimentation equilibrium by buoyant molar mass"}},
     {.id = 523,
      .text = "sedimentation equilibrium from s and D",
      .handler = &TXLAWindow::CmModelSedEqFromSandD,
      .helpTest = false,
      .takes = {kAnyState},
-     .model = {kEquilibriumData, "sedimentation equilibrium by s and D"}},
+     .model = {kAnyScans, "sedimentation equilibrium by s and D"}},
     {.id = 213,
      .text = "&Run",
      .handler = &TXLAWindow::CmRun,

@@ -13,6 +13,7 @@
 #include "app/commands/loaded_data_kind.h"
 #include "app/commands/model_data_kinds.h"
 #include "app/data_states_fixture.h"
+#include "app/model_choice.h"
 #include "app/window/command_data_kinds.h"
 #include "app/window/command_table.h"
 #include "data/data_set.h"
@@ -46,7 +47,8 @@ TEST(ModelDataKinds, ModelsRunOnTheirOwnDataOnly) {
         {291, kAnyScans},
         {513, kElectrophoresisData},
         {501, kAnyScans},
-        {284, kEquilibriumData},
+        {284, kAnyScans},
+        {523, kAnyScans},
     };
     for (const auto& row : rows) {
         for (unsigned bit = 1; bit < kNothingLoaded; bit <<= 1) {
@@ -235,30 +237,9 @@ class ModelOnEveryKind : public DataStatesFixture, public ::testing::WithParamIn
         }
     }
     // The model command with its own questions answered as a user who
-    // takes what they show does: each prompt with its entry, each question
-    // with No (no flotation, no plot, no new calibration). A question the
-    // command asked is answered when the command is given again.
+    // takes what they show.
     void ChooseAnswering(int id) {
-        std::vector<bool> prompts;
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            for (const bool prompt : prompts) {
-                if (prompt) {
-                    session.enterShown();
-                } else {
-                    session.answer(platform::IdNo);
-                }
-            }
-            try {
-                Run(id);
-                return;
-            } catch (const platform::headless::UnansweredQuestion& question) {
-                const std::string what = question.what();
-                ASSERT_NE(what.find("question: "), std::string::npos) << what;
-                prompts.push_back(what.find("question: prompt") != std::string::npos);
-                session.dropPendingAnswers();
-            }
-        }
-        FAIL() << "model " << id << " asks more than 8 questions";
+        modelchoice::ChooseAnswering(session, id, [this](int command) { Run(command); });
     }
     // A Run or Fit leaves its parameters in the data folder's temporary
     // parameter file, which the next load offers to restore.

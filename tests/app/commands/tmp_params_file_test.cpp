@@ -194,6 +194,9 @@ TEST_F(TmpParamsFileTest, ARoundTripRestoresEveryValue) {
     FitControl.fRestartTolerance = 0.01f;
     bRampRotorSpeed = 0;
     ResetModelState();
+    // The scans are absorbance scans: the fluorescence options are taken
+    // when the user goes on.
+    session.answer(platform::IdYes, kIntendedForFluorescenceQuestion);
     ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
     EXPECT_FLOAT_EQ(DiscreteSpecies.pS[3], 7.5f);
     EXPECT_FLOAT_EQ(FluorescenceSignalOptions.fJOD, 4.5e-7f);
@@ -248,6 +251,10 @@ TEST_F(TmpParamsFileTest, ARestoreChecksTheFluorescenceOptionsItFinds) {
         for (int id : ids) {
             const bool on = std::find(c.checked.begin(), c.checked.end(), id) != c.checked.end();
             session.window().checkItem(id, !on);
+        }
+        // On these absorbance scans options that are on ask first.
+        if (!c.checked.empty()) {
+            session.answer(platform::IdYes, kIntendedForFluorescenceQuestion);
         }
         ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
         for (int id : ids) {
@@ -306,7 +313,11 @@ TEST_F(TmpParamsFileTest, OlderAndDamagedFilesFollowTheirRules) {
         BufferSedParams.bBufferMismatchOn = 1;
         BufferSedParams.bExcessInSample = 0;
         BufferSedParams.dSignalSign = -1;
+        // The drift switched on asks on these absorbance scans where the file
+        // reaches it.
+        session.answer(platform::IdYes, kIntendedForFluorescenceQuestion);
         EXPECT_EQ(TmpLoadBestParams(window.get(), path), c.expected);
+        session.dropPendingAnswers();
         c.check();
     }
 }
