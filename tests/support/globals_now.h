@@ -47,8 +47,8 @@ class GlobalsNow {
     std::vector<GlobalEntry> Changed() const {
         std::vector<GlobalEntry> changed;
         for (const Value& v : values_) {
-            const bool same =
-                v.copy ? v.global.same(v.global.address, v.copy.get()) : SameBytes(v.global, v.bytes);
+            const bool same = v.copy ? v.global.same(v.global.address, v.copy.get())
+                                     : SameBytes(v.global, v.bytes);
             if (!same) {
                 changed.push_back(v.global);
             }

@@ -111,8 +111,6 @@ class AnalysisNow {
   private:
     GlobalsNow now_;
 };
-    std::vector<Value> values_;
-};
 
 enum class Action { Nothing, ParametersOk, Run, Fit, OtherModel };
 
