@@ -165,9 +165,9 @@ TEST_F(DataStatesFixture, ACellTheScansCannotHaveGetsTheLoadsDefaultsSaidOnce) {
 // equilibrium is its own command's).
 std::vector<int> ModelsChosenBeforeTheData() {
     std::vector<int> ids;
-    for (const ModelDataKinds& model : ModelDataKindTable()) {
-        if (model.id != 645) {
-            ids.push_back(model.id);
+    for (const CommandRow* model : ModelsInOrderOfRecognition()) {
+        if (model->id != 645) {
+            ids.push_back(model->id);
         }
     }
     return ids;
