@@ -145,11 +145,18 @@ void SelectContinuousModel(int code) {
     }
     // The model command fills the model's slots from the settings in memory
     // and makes them the values behind the slots; the saved analysis's own
-    // values, read before, are put back.
+    // values, read before, are put back, and so is the finite-element scheme
+    // read before, which the model command sets to its own default (the
+    // restored Run would solve with another scheme than the Run that saved
+    // it).
     CollectModelParams();
     const ModelParamsRecord saved = ModelParams;
+    const std::uint8_t movingHat = bMovingHat;
+    const std::uint8_t claverie = bClaverie;
     CallHook(FitWindowHooks.selectContinuousModel, gWindow, code);
     ModelParams = saved;
+    bMovingHat = movingHat;
+    bClaverie = claverie;
     KeepModelSlots();
     // The f(M) model asks for a new s(M) calibration whenever it is chosen:
     // one accepted on the way replaces the saved law (taken from the file
@@ -402,6 +409,23 @@ std::string KindRefusal(const std::string& path, const std::vector<float>& value
            FitWindowHooks.dataKindName(loaded) + " loaded";
 }
 
+// A value as the file holds it: "%f" where that reads back as the same
+// float, so that the lines of ordinary values stay as they always were, else
+// nine significant digits, which give back every float. Six decimals alone
+// would move a value to another float: a fitting limit of 7.02999973 cm
+// written "7.030000" reads back as 7.0300002 and takes in the scans' point
+// at 7.03 cm, so that the restored analysis fits other points.
+std::string ValueText(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    const FieldNumber read = ReadFieldNumber(text);
+    if (read.why().empty() && static_cast<float>(read.value) == value) {
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
 void WriteLog(TXLAWindow* window, const std::string& text) {
     CallHook(FitWindowHooks.writeDebugLog, window, text);
 }
@@ -634,7 +658,7 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
         platform::replaceFileWhole(szTmpParamsPath, [&](std::FILE* file) {
             for (int index = 0; index < kTmpParamsValues; ++index) {
                 const float value = index == 0 ? (interim ? 0.0f : 1.0f) : table[index].get();
-                std::fprintf(file, "%f\n", value);
+                std::fprintf(file, "%s\n", ValueText(value).c_str());
             }
         });
     if (!result) {

@@ -2,9 +2,11 @@
 // fit leaves its best parameters there together with the model choice and
 // the numerical and fitting options, and a later load of the same data may
 // continue from it; the file names the kind of data it was saved with, and
-// is taken only for data of that kind. The file is 188 lines of "%f", one
-// value per line, in the order of one table that both the writer and the
-// reader use; files of 95 values or more are accepted, the entries past
+// is taken only for data of that kind. The file is 188 lines of one value
+// each, written "%f", or with nine significant digits where "%f" would not
+// read back as the same float (a fitting limit must select the same radii
+// when it is read back), in the order of one table that both the writer and
+// the reader use; files of 95 values or more are accepted, the entries past
 // their end taking their "missing" rule.
 #pragma once
 
