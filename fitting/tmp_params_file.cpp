@@ -391,18 +391,28 @@ std::string FitWindowOfFile(const std::vector<float>& values) {
     return DlsFitWindowRefusal(values[kFitLeftIndex], values[kFitRightIndex]);
 }
 
+// The kind of data the file's values were saved with as a DataKind bit; 0
+// when they record none (an older or a short file): a value that is no
+// single kind is read as none recorded.
+unsigned RecordedKindBit(const std::vector<float>& values) {
+    if (static_cast<int>(values.size()) <= kDataKindIndex) {
+        return 0;
+    }
+    const int value = Truncated(values[kDataKindIndex]);
+    const unsigned saved = value > 0 && value < kKindsEnd ? static_cast<unsigned>(value) : 0u;
+    return (saved & (saved - 1)) == 0 ? saved : 0u;
+}
+
 // Why a file saved with data of one kind is not taken for the data of
 // another kind loaded now, naming both; empty for a file that records no
 // kind (an older one) and when no data are loaded.
 std::string KindRefusal(const std::string& path, const std::vector<float>& values) {
-    if (static_cast<int>(values.size()) <= kDataKindIndex || !FitWindowHooks.dataKindName) {
+    if (!FitWindowHooks.dataKindName) {
         return {};
     }
-    // A value that is no single kind is read as none recorded.
-    const int value = Truncated(values[kDataKindIndex]);
-    const unsigned saved = value > 0 && value < kKindsEnd ? static_cast<unsigned>(value) : 0u;
+    const unsigned saved = RecordedKindBit(values);
     const unsigned loaded = LoadedKindBit();
-    if (saved == 0 || (saved & (saved - 1)) != 0 || loaded == 0 || saved == loaded) {
+    if (saved == 0 || loaded == 0 || saved == loaded) {
         return {};
     }
     return path + " was saved with " + FitWindowHooks.dataKindName(saved) + " and is not for the " +
@@ -500,7 +510,9 @@ std::string SpeciesRefusal(const std::string& path, const std::vector<float>& va
 // Empty when the file cannot be opened, and when a present species of the
 // discrete model holds a value no species has (*refusal naming it too): its
 // simulation would never end or give no signal.
-std::vector<float> ReadValues(const std::string& path, std::string* refusal = nullptr) {
+// With checkSpecies off the values are returned as read, species and all.
+std::vector<float> ReadValues(const std::string& path, std::string* refusal = nullptr,
+                              bool checkSpecies = true) {
     std::vector<float> values;
     std::vector<int> numbers;
     std::vector<std::string> words;
@@ -530,7 +542,7 @@ std::vector<float> ReadValues(const std::string& path, std::string* refusal = nu
         numbers.push_back(number);
         words.emplace_back(word);
     }
-    if (static_cast<int>(values.size()) < kTmpParamsMinValues) {
+    if (static_cast<int>(values.size()) < kTmpParamsMinValues || !checkSpecies) {
         return values;
     }
     if (const std::string why = SpeciesRefusal(path, values, numbers, words); !why.empty()) {
@@ -645,10 +657,47 @@ void ShowRestoredMenus() {
     }
 }
 
+// The caption of the questions and the refusal of the previous analysis.
+constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
+
+// Whether the analysis of the data loaded may take the place of the file
+// there. A file saved with another kind of data (the same scans loaded in
+// another mode share its name) holds that kind's analysis for its next load:
+// it is replaced only on the user's word, asked once naming it; a No holds
+// for the rest of the Fit under way (szTmpParamsKeptByFit), and a series in
+// batch mode, where nobody answers, keeps the file.
+bool MayReplaceSavedAnalysis(TXLAWindow* window) {
+    const unsigned loaded = LoadedKindBit();
+    if (loaded == 0 || !FitWindowHooks.dataKindName) {
+        return true;
+    }
+    const unsigned saved = RecordedKindBit(ReadValues(szTmpParamsPath, nullptr, false));
+    if (saved == 0 || saved == loaded) {
+        return true;
+    }
+    const std::string held =
+        szTmpParamsPath + " holds the analysis saved with " + FitWindowHooks.dataKindName(saved);
+    if (bBatchMode || szTmpParamsKeptByFit == szTmpParamsPath) {
+        WriteLog(window, "\n" + held + ", kept");
+        return false;
+    }
+    const std::string question = held + ".\nReplace it with the analysis of the " +
+                                 FitWindowHooks.dataKindName(loaded) + " loaded?";
+    if (platform::messageBox(question, kPreviousAnalysisCaption,
+                             {.buttons = platform::Buttons::YesNo,
+                              .icon = platform::Icon::Exclamation}) == platform::IdYes) {
+        return true;
+    }
+    szTmpParamsKeptByFit = szTmpParamsPath;
+    return false;
+}
+
 }  // namespace
 
+std::string szTmpParamsKeptByFit;
+
 bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
-    if (szTmpParamsPath.empty()) {
+    if (szTmpParamsPath.empty() || !MayReplaceSavedAnalysis(window)) {
         return false;
     }
     WriteLog(window, "\nEnter TmpSaveBestParams");
@@ -731,13 +780,6 @@ std::string TmpParamsRefusal(const std::string& path) {
     }
     return refusal;
 }
-
-namespace {
-
-// The caption of the questions and the refusal of the previous analysis.
-constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
-
-}  // namespace
 
 int AskRestorePreviousAnalysis(TXLAWindow* window) {
     const std::vector<float> values = ReadValues(szTmpParamsPath);

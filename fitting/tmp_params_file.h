@@ -22,8 +22,18 @@ inline constexpr int kTmpParamsMinValues = 95;
 // write during a fit, else 1. The file is written beside its place and then
 // renamed over it, so that a fit writing it at every iteration never leaves
 // it cut off. A file that cannot be written is reported in the error box.
+// A file saved with another kind of data than those loaded is replaced only
+// when the user answers Yes to "<file> holds the analysis saved with <kind>.
+// Replace it with the analysis of the <kind> loaded?" (caption "PREVIOUS
+// ANALYSIS"); on No it is kept, and so it is in a series in batch mode.
 // True when the file was written.
 bool TmpSaveBestParams(TXLAWindow* window, bool interim);
+
+// The file whose analysis of another kind of data the user chose to keep
+// during the Fit or save under way: it is neither written nor asked about
+// again until the command ends. The Fit and the saves of the parameters
+// empty it for their own run (a ScopedValue).
+extern std::string szTmpParamsKeptByFit;
 
 // Reads the file back into the model, options, menus and parameters: 1 when
 // it was applied, 0 (changing nothing) when it is missing or holds fewer

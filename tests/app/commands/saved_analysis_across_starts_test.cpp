@@ -1,14 +1,17 @@
-// An analysis saved beside the data and restored in the next start of the
-// program fits the points the Run that saved it fitted: the saved fitting
-// limit lies just below a radius of the scans (as a dragged limit does), and
-// the restored Run fits the same points of every scan with the same rmsd,
-// for every kind of scans, by "load previous analysis?" and by a drop.
+// The analysis saved beside the data is there for the next start of the
+// program. Restored there, it fits the points the Run that saved it fitted:
+// the saved fitting limit lies just below a radius of the scans (as a dragged
+// limit does), and the restored Run fits the same points of every scan with
+// the same rmsd, for every kind of scans, by "load previous analysis?" and by
+// a drop. A Fit of another kind of data beside it (the same scans loaded in
+// another mode share the file's name) replaces it only on the user's word.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,7 +38,7 @@
 
 // Named, so that its file-local names stay apart from those of the test
 // files built with it in one unit.
-namespace restored_analysis_points_test {
+namespace saved_analysis_across_starts_test {
 
 namespace fs = std::filesystem;
 
@@ -67,9 +70,9 @@ class ProgramStart {
     void Run(int id) { windowmessages::PostCode(session, Main(), platform::Msg::Command, id); }
 
     // The state's scans (five, written into the folder) loaded with their
-    // load command; the previous analysis offered by the load is taken or
-    // declined.
-    void Load(const std::string& folder, DataState state, bool restore) {
+    // load command; the previous analysis, when the load offers one, is
+    // taken or declined.
+    void Load(const std::string& folder, DataState state, bool restore, bool offered = true) {
         std::vector<std::string> paths;
         const char type = state == DataState::Fluorescence ? 'F' : 'R';
         for (const std::string& name : WriteSigmoidScans(folder, 5, type)) {
@@ -80,7 +83,7 @@ class ProgramStart {
         if (state != DataState::Equilibrium) {
             session.enterShown();
         }
-        if (fs::exists(folder + "~tmppars.ra1")) {
+        if (offered && fs::exists(folder + "~tmppars.ra1")) {
             session.answer(restore ? platform::IdYes : platform::IdNo, "load previous analysis?");
         }
         Run(state == DataState::Electrophoresis ? 290
@@ -94,11 +97,7 @@ class ProgramStart {
     // The file dropped on the window, the switch to it taken.
     void Drop(const std::string& path) {
         session.answer(platform::IdYes, "switch to parameter file");
-        platform::Message drop;
-        drop.kind = platform::Msg::DropFiles;
-        drop.files = {path};
-        session.post(drop);
-        session.dispatchPending(Main());
+        windowmessages::PostDrop(session, Main(), {path});
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     }
 
@@ -235,4 +234,86 @@ TEST(RestoredAnalysis, FitsThePointsAndGivesTheRmsdOfTheRunThatSavedIt) {
     }
 }
 
-}  // namespace restored_analysis_points_test
+// The question before another kind's file is replaced, and how often it was
+// asked.
+struct ReplaceQuestion {
+    static std::vector<std::string> Asked(const platform::headless::Session& session) {
+        std::vector<std::string> asked;
+        for (const auto& e : session.events(platform::headless::Event::Kind::Box)) {
+            if (e.text.find("holds the analysis saved with") != std::string::npos) {
+                asked.push_back(e.text);
+            }
+        }
+        return asked;
+    }
+};
+
+std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// One kind's analysis saved for the next start, then scans of the same
+// files loaded as the other kind and fitted: the Fit asks once, naming the
+// file and both kinds, however often it writes its parameters; on No the file
+// stays as it was and the next load of the first kind offers its analysis; on
+// Yes (asked again at a later Fit) the file holds the fitted kind's analysis.
+// The velocity Fit iterates on the start model's floated species; the
+// electrophoresis Fit has nothing floated and writes once.
+TEST(SavedAnalysisOfAnotherKind, IsReplacedByAFitOnlyOnTheUsersWord) {
+    const struct {
+        DataState saved, fitted;
+        const char* kindLine;  // the last line of a file of the fitted kind
+    } cases[] = {{DataState::Velocity, DataState::Electrophoresis, "\n16.000000\n"},
+                 {DataState::Electrophoresis, DataState::Velocity, "\n1.000000\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(DataStateName(c.saved)) + " saved, " + DataStateName(c.fitted) +
+                     " fitted");
+        DataFolder folder;
+        const std::string file = folder.path + "~tmppars.ra1";
+        std::string savedFile;
+        float savedLimit = 0;
+        {
+            ProgramStart program;
+            ASSERT_NO_FATAL_FAILURE(program.Load(folder.path, c.saved, false));
+            FitRightLim = 6.3f;
+            ApplyRightFitLimit();
+            savedLimit = FitRightLim;
+            ASSERT_TRUE(TmpSaveBestParams(&program.Main(), false));
+            savedFile = FileText(file);
+        }
+        for (const platform::Answer answer : {platform::IdNo, platform::IdYes}) {
+            const bool replaced = answer == platform::IdYes;
+            SCOPED_TRACE(replaced ? "Yes" : "No");
+            {
+                ProgramStart program;
+                ASSERT_NO_FATAL_FAILURE(program.Load(folder.path, c.fitted, false, false));
+                ASSERT_EQ(FitControl.bSaveTmpParams, 1);
+                program.session.clearTranscript();
+                program.session.answer(answer, "holds the analysis saved with");
+                program.Run(215);
+                EXPECT_EQ(program.session.pendingAnswers(), 0u) << program.session.transcriptText();
+                const std::vector<std::string> asked = ReplaceQuestion::Asked(program.session);
+                ASSERT_EQ(asked.size(), 1u) << program.session.transcriptText();
+                EXPECT_EQ(asked[0], file + " holds the analysis saved with " +
+                                        DataKindName(KindOf(c.saved)) +
+                                        ".\nReplace it with the analysis of the " +
+                                        DataKindName(KindOf(c.fitted)) + " loaded?");
+                const std::string after = FileText(file);
+                if (!replaced) {
+                    EXPECT_EQ(after, savedFile);
+                } else {
+                    EXPECT_TRUE(after.ends_with(c.kindLine)) << DataStateName(c.fitted);
+                }
+            }
+            if (!replaced) {
+                // The next start with the first kind is offered its analysis.
+                ProgramStart program;
+                ASSERT_NO_FATAL_FAILURE(program.Load(folder.path, c.saved, true));
+                EXPECT_EQ(FitRightLim, savedLimit);
+            }
+        }
+    }
+}
+
+}  // namespace saved_analysis_across_starts_test
