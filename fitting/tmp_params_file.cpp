@@ -147,11 +147,18 @@ void SelectContinuousModel(int code) {
     }
     // The model command fills the model's slots from the settings in memory
     // and makes them the values behind the slots; the saved analysis's own
-    // values, read before, are put back.
+    // values, read before, are put back, and so is the finite-element scheme
+    // read before, which the model command sets to its own default (the
+    // restored Run would solve with another scheme than the Run that saved
+    // it).
     CollectModelParams();
     const ModelParamsRecord saved = ModelParams;
+    const std::uint8_t movingHat = bMovingHat;
+    const std::uint8_t claverie = bClaverie;
     CallHook(FitWindowHooks.selectContinuousModel, gWindow, code);
     ModelParams = saved;
+    bMovingHat = movingHat;
+    bClaverie = claverie;
     KeepModelSlots();
     // The f(M) model asks for a new s(M) calibration whenever it is chosen:
     // one accepted on the way replaces the saved law (taken from the file
@@ -396,15 +403,25 @@ bool IsKindValue(float value) {
     return static_cast<float>(kind) == value && (kind & (kind - 1)) == 0;
 }
 
+// The kind of data the file's values were saved with as a DataKind bit; 0
+// when they record none (an older or a short file) or hold a value that is
+// no kind.
+unsigned RecordedKindBit(const std::vector<float>& values) {
+    if (static_cast<int>(values.size()) <= kDataKindIndex || !IsKindValue(values[kDataKindIndex])) {
+        return 0;
+    }
+    return static_cast<unsigned>(values[kDataKindIndex]);
+}
+
 // Why a file saved with data of one kind is not taken for the data of
 // another kind loaded now, naming both; empty for a file that records no
 // kind (an older one) and when no data are loaded. A value that is no kind
 // never gets here: the reader refuses the file as damaged.
 std::string KindRefusal(const std::string& path, const std::vector<float>& values) {
-    if (static_cast<int>(values.size()) <= kDataKindIndex || !FitWindowHooks.dataKindName) {
+    if (!FitWindowHooks.dataKindName) {
         return {};
     }
-    const unsigned saved = static_cast<unsigned>(Truncated(values[kDataKindIndex]));
+    const unsigned saved = RecordedKindBit(values);
     const unsigned loaded = LoadedKindBit();
     if (saved == 0 || loaded == 0 || saved == loaded) {
         return {};
@@ -434,6 +451,23 @@ std::string DataRefusal(const std::string& path, const std::vector<float>& value
         return path + " holds a cell the scans loaded cannot have: " + why;
     }
     return {};
+}
+
+// A value as the file holds it: "%f" where that reads back as the same
+// float, so that the lines of ordinary values stay as they always were, else
+// nine significant digits, which give back every float. Six decimals alone
+// would move a value to another float: a fitting limit of 7.02999973 cm
+// written "7.030000" reads back as 7.0300002 and takes in the scans' point
+// at 7.03 cm, so that the restored analysis fits other points.
+std::string ValueText(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    const FieldNumber read = ReadFieldNumber(text);
+    if (read.why().empty() && static_cast<float>(read.value) == value) {
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
 }
 
 void WriteLog(TXLAWindow* window, const std::string& text) {
@@ -510,7 +544,9 @@ std::string SpeciesRefusal(const std::string& path, const std::vector<float>& va
 // Empty when the file cannot be opened, and when a present species of the
 // discrete model holds a value no species has (*refusal naming it too): its
 // simulation would never end or give no signal.
-std::vector<float> ReadValues(const std::string& path, std::string* refusal = nullptr) {
+// With checkSpecies off the values are returned as read, species and all.
+std::vector<float> ReadValues(const std::string& path, std::string* refusal = nullptr,
+                              bool checkSpecies = true) {
     std::vector<float> values;
     std::vector<int> numbers;
     std::vector<std::string> words;
@@ -553,7 +589,7 @@ std::vector<float> ReadValues(const std::string& path, std::string* refusal = nu
         numbers.push_back(number);
         words.emplace_back(word);
     }
-    if (static_cast<int>(values.size()) < kTmpParamsMinValues) {
+    if (static_cast<int>(values.size()) < kTmpParamsMinValues || !checkSpecies) {
         return values;
     }
     if (const std::string why = SpeciesRefusal(path, values, numbers, words); !why.empty()) {
@@ -700,10 +736,47 @@ void ShowRestoredMenus() {
     }
 }
 
+// The caption of the questions and the refusal of the previous analysis.
+constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
+
+// Whether the analysis of the data loaded may take the place of the file
+// there. A file saved with another kind of data (the same scans loaded in
+// another mode share its name) holds that kind's analysis for its next load:
+// it is replaced only on the user's word, asked once naming it; a No holds
+// for the rest of the Fit under way (szTmpParamsKeptByFit), and a series in
+// batch mode, where nobody answers, keeps the file.
+bool MayReplaceSavedAnalysis(TXLAWindow* window) {
+    const unsigned loaded = LoadedKindBit();
+    if (loaded == 0 || !FitWindowHooks.dataKindName) {
+        return true;
+    }
+    const unsigned saved = RecordedKindBit(ReadValues(szTmpParamsPath, nullptr, false));
+    if (saved == 0 || saved == loaded) {
+        return true;
+    }
+    const std::string held =
+        szTmpParamsPath + " holds the analysis saved with " + FitWindowHooks.dataKindName(saved);
+    if (bBatchMode || szTmpParamsKeptByFit == szTmpParamsPath) {
+        WriteLog(window, "\n" + held + ", kept");
+        return false;
+    }
+    const std::string question = held + ".\nReplace it with the analysis of the " +
+                                 FitWindowHooks.dataKindName(loaded) + " loaded?";
+    if (platform::messageBox(question, kPreviousAnalysisCaption,
+                             {.buttons = platform::Buttons::YesNo,
+                              .icon = platform::Icon::Exclamation}) == platform::IdYes) {
+        return true;
+    }
+    szTmpParamsKeptByFit = szTmpParamsPath;
+    return false;
+}
+
 }  // namespace
 
+std::string szTmpParamsKeptByFit;
+
 bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
-    if (szTmpParamsPath.empty()) {
+    if (szTmpParamsPath.empty() || !MayReplaceSavedAnalysis(window)) {
         return false;
     }
     WriteLog(window, "\nEnter TmpSaveBestParams");
@@ -713,7 +786,7 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
         platform::replaceFileWhole(szTmpParamsPath, [&](std::FILE* file) {
             for (int index = 0; index < kTmpParamsValues; ++index) {
                 const float value = index == 0 ? (interim ? 0.0f : 1.0f) : table[index].get();
-                std::fprintf(file, "%f\n", value);
+                std::fprintf(file, "%s\n", ValueText(value).c_str());
             }
         });
     if (!result) {
@@ -791,13 +864,6 @@ std::string TmpParamsRefusal(const std::string& path) {
     }
     return refusal;
 }
-
-namespace {
-
-// The caption of the questions and the refusal of the previous analysis.
-constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
-
-}  // namespace
 
 int AskRestorePreviousAnalysis(TXLAWindow* window) {
     const std::vector<float> values = ReadValues(szTmpParamsPath);

@@ -2,9 +2,11 @@
 // fit leaves its best parameters there together with the model choice and
 // the numerical and fitting options, and a later load of the same data may
 // continue from it; the file names the kind of data it was saved with, and
-// is taken only for data of that kind. The file is 188 lines of "%f", one
-// value per line, in the order of one table that both the writer and the
-// reader use; files of 95 values or more are accepted, the entries past
+// is taken only for data of that kind. The file is 188 lines of one value
+// each, written "%f", or with nine significant digits where "%f" would not
+// read back as the same float (a fitting limit must select the same radii
+// when it is read back), in the order of one table that both the writer and
+// the reader use; files of 95 values or more are accepted, the entries past
 // their end taking their "missing" rule.
 #pragma once
 
@@ -20,8 +22,18 @@ inline constexpr int kTmpParamsMinValues = 95;
 // write during a fit, else 1. The file is written beside its place and then
 // renamed over it, so that a fit writing it at every iteration never leaves
 // it cut off. A file that cannot be written is reported in the error box.
+// A file saved with another kind of data than those loaded is replaced only
+// when the user answers Yes to "<file> holds the analysis saved with <kind>.
+// Replace it with the analysis of the <kind> loaded?" (caption "PREVIOUS
+// ANALYSIS"); on No it is kept, and so it is in a series in batch mode.
 // True when the file was written.
 bool TmpSaveBestParams(TXLAWindow* window, bool interim);
+
+// The file whose analysis of another kind of data the user chose to keep
+// during the Fit or save under way: it is neither written nor asked about
+// again until the command ends. The Fit and the saves of the parameters
+// empty it for their own run (a ScopedValue).
+extern std::string szTmpParamsKeptByFit;
 
 // Reads the file back into the model, options, menus and parameters: 1 when
 // it was applied, 0 (changing nothing) when it is missing or holds fewer

@@ -25,6 +25,7 @@
 #include "distributions/earlier_result.h"
 #include "fitting/rmsd.h"
 #include "fitting/simulation_progress.h"
+#include "fitting/tmp_params_file.h"
 #include "numerics/arrays.h"
 #include "numerics/key_polling.h"
 #include "numerics/scoped_value.h"
@@ -307,6 +308,9 @@ void TXLAWindow::CmFit() {
     }
     // The Fit under way until its result is shown, however it ends.
     ScopedValue fitting(bFitInProgress, std::uint8_t{1});
+    // Another kind's parameter file kept on the user's word is not asked
+    // about again during this Fit, and is asked about at the next.
+    const ScopedValue keptFile(szTmpParamsKeptByFit, std::string{});
     if (bModelVanHoldeWeischet) {
         CmRun();
         return;

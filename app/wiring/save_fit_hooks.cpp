@@ -4,6 +4,7 @@
 #include "app/hooks/save_command_hooks.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
+#include "numerics/scoped_value.h"
 #include "state/model_flags.h"
 
 bool ParameterFileKeptWithSavedFit() {
@@ -22,6 +23,7 @@ void InstallSaveCommandHooks() {
         if (!ParameterFileKeptWithSavedFit()) {
             return ParameterFileSave::NotForThisModel;
         }
+        const ScopedValue keptFile(szTmpParamsKeptByFit, std::string{});
         return TmpSaveBestParams(window, false) ? ParameterFileSave::Written
                                                 : ParameterFileSave::NotWritten;
     };

@@ -1,8 +1,12 @@
 // Messages posted to the window's queue in a headless session and dispatched
 // at once, as the message loop does: a mouse message at a point of the client
-// area, a press on a screen button, and a message that carries only its code
-// (a command, a key, a character).
+// area, a press on a screen button, a message that carries only its code
+// (a command, a key, a character), and files dropped on the window.
 #pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/window.h"
@@ -34,6 +38,16 @@ inline void PostCode(platform::headless::Session& session, platform::WindowHandl
     platform::Message message;
     message.kind = kind;
     message.code = code;
+    session.post(message);
+    session.dispatchPending(window);
+}
+
+// Files dropped on the window from a file manager.
+inline void PostDrop(platform::headless::Session& session, platform::WindowHandler& window,
+                     std::vector<std::string> paths) {
+    platform::Message message;
+    message.kind = platform::Msg::DropFiles;
+    message.files = std::move(paths);
     session.post(message);
     session.dispatchPending(window);
 }

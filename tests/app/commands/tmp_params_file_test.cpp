@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -118,18 +120,42 @@ class TmpParamsFileTest : public LoadFixture {
     std::uint8_t ramp_ = 0, w2t_ = 0, accelerationCheck_ = 0;
 };
 
-TEST_F(TmpParamsFileTest, TheFileIs188LinesOfFixedPointValuesWithIndex0MarkingAnInterimWrite) {
+// Six decimals where they read back as the same float, as files always held
+// them; nine significant digits where six decimals would give back another
+// float (a limit of 7.02999973 cm written "7.030000" reads back as
+// 7.0300002 and takes the scans' point at 7.03 cm in).
+TEST_F(TmpParamsFileTest, TheFileIs188LinesOfValuesThatReadBackWithIndex0MarkingAnInterimWrite) {
     ASSERT_FALSE(path.empty());
+    FitRightLim = std::nextafter(7.03f, 0.0f);  // 7.02999973
+    Meniscus.fValue = 5.95f;
+    Baseline.fValue = 2.5e-7f;
     Save(false);
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 188u);
     const std::regex fixedPoint("-?[0-9]+\\.[0-9]{6}");
     for (const std::string& line : lines) {
-        EXPECT_TRUE(std::regex_match(line, fixedPoint)) << line;
+        const float value = std::strtof(line.c_str(), nullptr);
+        char sixDecimals[64], nineDigits[64];
+        std::snprintf(sixDecimals, sizeof sixDecimals, "%f", value);
+        std::snprintf(nineDigits, sizeof nineDigits, "%.9g", value);
+        const bool movedBySix = std::strtof(sixDecimals, nullptr) != value;
+        EXPECT_EQ(line, movedBySix ? nineDigits : sixDecimals);
+        EXPECT_TRUE(movedBySix || std::regex_match(line, fixedPoint)) << line;
     }
-    EXPECT_EQ(lines[0], "1.000000");
-    EXPECT_EQ(lines[187], "1.000000");    // saved with sedimentation velocity data
-    EXPECT_EQ(lines[4], "50000.000000");  // species 1's M, six decimals
+    const struct {
+        int index;
+        const char* line;
+    } written[] = {
+        {0, "1.000000"},     {187, "1.000000"},  // saved with sedimentation velocity data
+        {4, "50000.000000"},                     // species 1's M, six decimals
+        {39, "5.950000"},    // the meniscus, read back as 5.95f from six decimals
+        {42, "7.02999973"},  // the right limit, which six decimals would move
+    };
+    for (const auto& w : written) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(w.index)], w.line) << "index " << w.index;
+    }
+    // A baseline that six decimals would write as 0.
+    EXPECT_EQ(lines[37], "2.49999999e-07");
     Save(true);
     EXPECT_EQ(Lines()[0], "0.000000");
     // Nothing is left beside the file.
@@ -473,7 +499,8 @@ TEST_F(TmpParamsFileTest, LoadingTheDataAgainRestoresSimulatesAndShowsTheMeanDev
 }
 
 // An analysis saved under a continuous variant comes back as that variant,
-// with its check mark and slots, through the variant's own command.
+// with its check mark and slots, through the variant's own command, and with
+// the finite-element scheme it was saved with, not the command's default.
 TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
     struct Case {
         int item;
@@ -505,12 +532,20 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
         ModelParams.pValue[5] = 17.5f;
         ModelParams.pValue[9] = 60;
         ApplyModelParams();
+        // The finite-element scheme chosen by the user, not the model's
+        // default one.
+        bAutoFEAlgorithm = 0;
+        bClaverie = 1;
+        bMovingHat = 0;
         Save(false);
         ResetModelState();
         // The settings in memory are another analysis's by now.
         fContiMin = 0.1f;
         fContiMax = 40;
         fContiResolution = 150;
+        bAutoFEAlgorithm = 1;
+        bClaverie = 0;
+        bMovingHat = 1;
         session.clearTranscript();
         ASSERT_EQ(TmpLoadBestParams(window.get(), path), 1);
         EXPECT_EQ(*c.flag, 1);
@@ -523,6 +558,9 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
         EXPECT_FLOAT_EQ(ModelParams.pValue[5], 17.5f);
         EXPECT_FLOAT_EQ(ModelParams.pValue[9], 60.0f);
         EXPECT_FLOAT_EQ(fContiResolution, 60.0f);
+        EXPECT_EQ(bAutoFEAlgorithm, 0);
+        EXPECT_EQ(bClaverie, 1);
+        EXPECT_EQ(bMovingHat, 0);
         EXPECT_EQ(session.pendingAnswers(), 0u);
     }
 }
