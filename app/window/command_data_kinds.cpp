@@ -274,7 +274,7 @@ constexpr KindDeclaration kDeclarations[] = {
     {244, kAnyScans},
     {245, kAnyScans},
     {296, kAnyData},
-    {546, kScansOrNothing, ForDls(kSwNotOfDls)},
+    {546, kAnyScans, ForDls(kSwNotOfDls)},
     {243, kAnyState},
     {922, kAnyScans},
     {947, kAnyScans},
@@ -335,7 +335,7 @@ constexpr KindDeclaration kDeclarations[] = {
     {883, kAnyState},
     {899, kAnyData},
     {900, kAnyData},
-    {901, kAnyState},
+    {901, kAnyData},
 };
 
 const KindDeclaration* FindDeclaration(int id) {
