@@ -204,6 +204,15 @@ void TXLAWindow::CmSetRadialResolution() {
     if (AskYes("save as startup default?", kCaption)) {
         SaveProgramPreferences();
     }
+    // Light-scattering records have no radii: the spacing applies to the
+    // scans loaded next, and the records are not reloaded as scans.
+    if (bDlsData) {
+        ShowResult(
+            "the radial resolution applies to the next scans loaded: the light-scattering "
+            "records loaded have no radii and are kept as they are",
+            kCaption);
+        return;
+    }
     if (nScans > 0 &&
         AskYes("need to reload files for the change to take effect\nreload now?", kCaption)) {
         RebuildFileListFromDataSet(0);

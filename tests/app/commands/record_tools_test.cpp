@@ -2,7 +2,8 @@
 // (scale and noise, a constant subtracted, a region excluded), issued from
 // the program's start-up with records loaded: each changes the records in
 // memory and says what it did, and offers no save, since the raw data set is
-// saved for scans only; the record files stay as they were.
+// saved for scans only; the record files stay as they were. A radial
+// resolution set with records loaded waits for the next scans.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "app/data_states_fixture.h"
 #include "data/data_set.h"
+#include "state/preference_settings.h"
 
 namespace {
 
@@ -90,6 +92,23 @@ TEST_F(RecordTools, ChangeTheRecordsInMemorySayWhatTheyDidAndOfferNoSave) {
             }
         }
     }
+}
+
+// A radial resolution set with records loaded applies to the next scans:
+// the records are not offered a reload as scans, which would refuse them.
+TEST_F(RecordTools, RadialResolutionIsKeptForTheNextScans) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    const std::vector<std::vector<float>> before = Signals();
+    session.enter("0.01").answer(platform::IdNo, "save as startup default?");
+    Run(590);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_FLOAT_EQ(fRadialResolution, 0.01f);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
+    EXPECT_EQ(boxes[1].caption, "SET RADIAL RESOLUTION");
+    EXPECT_NE(boxes[1].text.find("applies to the next scans loaded"), std::string::npos);
+    EXPECT_EQ(bDlsData, 1);
+    EXPECT_EQ(Signals(), before);
 }
 
 }  // namespace
