@@ -171,7 +171,7 @@ void TXLAWindow::CmRealtimeUpdate() {
     if (!SelectedModelRunsOnLoadedData(kCommand)) {
         return;
     }
-    if (const char* refusal = bModelContinuous ? ContiRunRefusal() : nullptr) {
+    if (const char* refusal = bModelContinuous && !bEqTestMode ? ContiRunRefusal() : nullptr) {
         SayCannotAct(kCommand, refusal);
         return;
     }

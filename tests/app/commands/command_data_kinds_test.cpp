@@ -2,6 +2,8 @@
 // and, issued from the program's start-up with each kind loaded (or nothing),
 // either acts or refuses in one box captioned with it, before it asks or
 // writes anything; no command writes a file the program cannot load again.
+// Its first questions are answered as a user who takes what is offered: none
+// is followed by a refusal, no box shows twice, every prompt is captioned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
