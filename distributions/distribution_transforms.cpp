@@ -60,10 +60,13 @@ void redraw(const char* xLabel) {
 
 }  // namespace
 
+bool DistributionIsOverS() {
+    return (IsSTypeGridModel() && !bModelContiV) || bModelVanHoldeWeischet;
+}
+
 bool TransformDistributionToS20w(float vbar, float vbar20, float viscosity, float density) {
-    const bool overS = (IsSTypeGridModel() && !bModelContiV) || bModelVanHoldeWeischet;
     const int n = gridPoints();
-    if (!overS || n < 1) {
+    if (!DistributionIsOverS() || n < 1) {
         return false;
     }
     const float f = SToS20w(1, viscosity, density, vbar, vbar20);

@@ -19,6 +19,10 @@ extern std::uint8_t bDistributionInStokesRadii;
 // False, changing nothing, for every other model and when f is 0 or not
 // finite (a particle as dense as the buffer). viscosity in Pa s.
 bool TransformDistributionToS20w(float vbar, float vbar20, float viscosity, float density);
+// True when the distribution shown is one of sedimentation coefficients (of
+// a continuous model over s, or the van Holde-Weischet transform), the only
+// kind transformed to s20,w.
+bool DistributionIsOverS();
 // The grid becomes the Stokes radius (nm) of each s20,w, each distribution
 // is weighted by 2 Rh and scaled back to its former area (a zero
 // distribution stays zero); x-axis text "Rh [nm]". Always true.

@@ -3,6 +3,7 @@
 // in one box. The calculator changes nothing in the analysis.
 #include "app/calculators/sequence_calculator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -64,6 +65,14 @@ bool IsResidueLetter(char c) {
     return c >= 'A' && c <= 'Z' && kResidues[c - 'A'].mass > 0;
 }
 
+// A letter's message is said once however often the letter occurs: a long
+// sequence with a few dozen unknown letters raises one box for them.
+void Notice(ResidueCounts& r, const char* message) {
+    if (std::ranges::find(r.notices, message) == r.notices.end()) {
+        r.notices.emplace_back(message);
+    }
+}
+
 }  // namespace
 
 float ResidueCounts::Total() const {
@@ -85,34 +94,31 @@ ResidueCounts CountResidues(std::string_view text) {
         }
         switch (c) {
             case 'B':
-                r.notices.push_back(
-                    "found B in sequence = either N or D: averaging values from both");
+                Notice(r, "found B in sequence = either N or D: averaging values from both");
                 r.count['N' - 'A'] += 0.5f;
                 r.count['D' - 'A'] += 0.5f;
                 ++r.nRead;
                 break;
             case 'J':
-                r.notices.push_back(
-                    "found J in sequence = either I or L: averaging values from both");
+                Notice(r, "found J in sequence = either I or L: averaging values from both");
                 r.count['I' - 'A'] += 0.5f;
                 r.count['L' - 'A'] += 0.5f;
                 ++r.nRead;
                 break;
             case 'Z':
-                r.notices.push_back(
-                    "found Z in sequence = either E, Q, or G: averaging values from all");
+                Notice(r, "found Z in sequence = either E, Q, or G: averaging values from all");
                 for (char candidate : {'E', 'Q', 'G'}) {
                     r.count[candidate - 'A'] += static_cast<float>(0.3333333333333333);
                 }
                 break;
             case 'O':
-                r.notices.push_back("found O in sequence: will be ignored");
+                Notice(r, "found O in sequence: will be ignored");
                 break;
             case 'U':
-                r.notices.push_back("found U in sequence: unknown will be ignored");
+                Notice(r, "found U in sequence: unknown will be ignored");
                 break;
             case 'X':
-                r.notices.push_back("found X in sequence: unknown will be ignored");
+                Notice(r, "found X in sequence: unknown will be ignored");
                 break;
             default:
                 break;

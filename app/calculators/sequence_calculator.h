@@ -10,7 +10,7 @@
 
 // Counts per letter A..Z (ambiguous letters add fractions to their
 // candidates), the residues read, and the messages the letters raise, one per
-// occurrence, in the order met.
+// letter however often it occurs, in the order first met.
 struct ResidueCounts {
     float count[26] = {};
     int nRead = 0;

@@ -17,13 +17,15 @@
 
 namespace {
 
-// A double asked through the float prompt, checked against the field when
-// one is given: false when cancelled.
-bool EnterDouble(double& value, const char* prompt, const NumberField* field = nullptr) {
+// A double asked through the float prompt under the caption, checked against
+// the field when one is given: false when cancelled.
+bool EnterDouble(double& value, const char* prompt, const char* caption,
+                 const NumberField* field = nullptr) {
     float entry = 0;
-    const bool entered = field ? EnterCheckedFloat(nullptr, *field, &entry,
-                                                   static_cast<float>(value), true, prompt, "")
-                               : EnterFloat(&entry, static_cast<float>(value), true, prompt, "");
+    const bool entered = field
+                             ? EnterCheckedFloat(nullptr, *field, &entry, static_cast<float>(value),
+                                                 true, prompt, caption)
+                             : EnterFloat(&entry, static_cast<float>(value), true, prompt, caption);
     if (!entered) {
         return false;
     }
@@ -67,8 +69,8 @@ void TXLAWindow::CmModelPowerLawSM() {
     CheckItem(278, true);
     double a = dPowerLawA;
     double b = dPowerLawB;
-    const bool gotA = EnterDouble(a, "Using power-law s(M) = a*M^b. Enter a:");
-    const bool gotB = EnterDouble(b, "Using power-law s(M) = a*M^b. Enter b:");
+    const bool gotA = EnterDouble(a, "Using power-law s(M) = a*M^b. Enter a:", kPowerLawCaption);
+    const bool gotB = EnterDouble(b, "Using power-law s(M) = a*M^b. Enter b:", kPowerLawCaption);
     // A non-positive a gives every grid point s <= 0 and D <= 0, which no
     // kernel can be computed for: such an entry counts as missing.
     if (!gotA || !gotB || !(a > 0) || !std::isfinite(a) || !std::isfinite(b)) {
@@ -97,9 +99,10 @@ void TXLAWindow::CmModelCMVbarPrior() {
     int scale = iVbarOfMScale;
     // Values out of their fields are asked for again; only a Cancel leaves
     // the relation without them.
-    if (!EnterDouble(v0, "Enter zero offset v0 (M=0):", &kVbarOffsetField) ||
-        !EnterDouble(a, "Enter increment a:", &kVbarIncrementField) ||
-        !EnterCheckedCount(nullptr, kMassScaleField, &scale, scale, "Enter M-scale s:", "")) {
+    if (!EnterDouble(v0, "Enter zero offset v0 (M=0):", kVbarOfMCaption, &kVbarOffsetField) ||
+        !EnterDouble(a, "Enter increment a:", kVbarOfMCaption, &kVbarIncrementField) ||
+        !EnterCheckedCount(nullptr, kMassScaleField, &scale, scale,
+                           "Enter M-scale s:", kVbarOfMCaption)) {
         platform::messageBox("information missing, switching off vbar(M)", kVbarOfMCaption);
         bModelVbarM = 0;
         CheckItem(279, false);

@@ -2,7 +2,9 @@
 // questions, changes the loaded scans in memory through the data tools,
 // shows the result and offers to save the changed scans ("save data?" or
 // "save new data?", Yes runs Save Raw Data Set). The tools that do not apply
-// to light-scattering data refuse it before they ask anything, and end there.
+// to light-scattering data refuse it before they ask anything, and end there;
+// those that change light-scattering records say what they did instead of
+// offering a save, which writes scans only.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -82,6 +84,17 @@ LoadedRadii RadiiOfTheScans() {
 // of a cell.
 NumberField FirstRadiusField(const char* name, const LoadedRadii& radii) {
     return {.name = name, .low = radii.smallest / 2, .high = radii.largest};
+}
+
+// Light-scattering records are changed in memory only: the raw data set is
+// saved for scans alone, so no save is offered; the box says what the tool
+// did to the records and that they stay unsaved.
+void SayRecordsChanged(const char* caption, const std::string& what) {
+    platform::messageBox(FormatText("%s: the %d light-scattering records are changed in memory; "
+                                    "raw data are saved for scans only, the record files are "
+                                    "unchanged",
+                                    what.c_str(), nScans),
+                         caption);
 }
 
 }  // namespace
@@ -254,6 +267,13 @@ void TXLAWindow::CmAddNoise() {
     ScaleOrAddNoise(noise, scale);
     RedrawDataPlot(true);
     RequestRedraw();
+    if (bDlsData) {
+        SayRecordsChanged(
+            "ADD NOISE TO DATA",
+            FormatText("the signals are scaled by %g and noise of magnitude %g is added",
+                       double(scale), double(noise)));
+        return;
+    }
     OfferToSaveData("save data?");
 }
 
@@ -275,6 +295,11 @@ void TXLAWindow::CmSubtractConstant() {
     CallHook(DataToolHooks.calculateTINoise);
     RedrawDataPlot(true);
     RequestRedraw();
+    if (bDlsData) {
+        SayRecordsChanged("SUBTRACT CONSTANT",
+                          FormatText("%g is subtracted from the signals", double(c)));
+        return;
+    }
     OfferToSaveData("save data?");
 }
 
@@ -303,6 +328,12 @@ void TXLAWindow::CmExcludeRegion() {
     }
     ExcludeRegion(from, to);
     CmDataRange();
+    if (bDlsData) {
+        SayRecordsChanged(
+            "exclude data from scans",
+            FormatText("the points from %g to %g are excluded", double(from), double(to)));
+        return;
+    }
     OfferToSaveData("save new data?");
 }
 

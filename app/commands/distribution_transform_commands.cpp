@@ -65,6 +65,14 @@ bool TransformToS20w(TXLAWindow& window, const char* caption, float& vbar20) {
         SayError("distribution is already transformed - need to recalculate first");
         return false;
     }
+    // A distribution of radii or masses has no s to convert: said before
+    // the questions of the conversion.
+    if (!DistributionIsOverS()) {
+        SayCannotAct(caption,
+                     "the distribution shown is not one of sedimentation coefficients: only a "
+                     "distribution of s is transformed to s20,w");
+        return false;
+    }
     DeleteIntegrateButton();
     Solvent s;
     if (!YesToDistributionTransform("transform s to s20?", caption) || !AskSolvent(s, caption)) {

@@ -33,6 +33,7 @@
 #include "platform/system.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
+#include "state/realtime_update.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/run_state.h"
@@ -578,6 +579,11 @@ void TXLAWindow::CmGenerateSeries() {
     // A series that makes no set leaves the parameters as they were; each
     // set's cell is given back when that set is not made.
     const ParkedModelSettings loaded;
+    // In the test of approach to equilibrium Parameters only leaves the
+    // test: it is left first, so that the dialog opens for the series.
+    if (bEqTestMode) {
+        CmParameters();
+    }
     CmParameters();
     if (!bParamsDialogAccepted) {
         return;

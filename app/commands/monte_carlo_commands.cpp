@@ -17,6 +17,7 @@
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
+#include "distributions/conti_run.h"
 #include "distributions/fraction_arrays.h"
 #include "distributions/monte_carlo.h"
 #include "numerics/arrays.h"
@@ -59,7 +60,9 @@ const char* MissingForSeries() {
         (PlainTransform() && !FractionArrays.Allocated())) {
         return kNoDistribution;
     }
-    return nullptr;
+    // Every series, a transform's too, regularizes c(s) at each iteration:
+    // data it cannot compute c(s) of are refused before the questions.
+    return ContiRunRefusal();
 }
 
 bool DistributionModelLoaded(const char* command) {
@@ -250,11 +253,10 @@ void TXLAWindow::CmMonteCarloForDistributions() {
 }
 
 void TXLAWindow::CmMonteCarloIntegratedSw() {
-    // A range the Run refuses is refused before any question; without data
-    // or a distribution model the explanation comes first, then says what
-    // is missing. A model chosen for data of another kind is refused first.
+    // A model chosen for data of another kind, missing data or distribution,
+    // and a range the Run refuses are each said before any question.
     if (!SelectedModelRunsOnLoadedData(kMonteCarloSwCommand) ||
-        (MissingForSeries() == nullptr && !SeriesRangeAccepted())) {
+        !DistributionModelLoaded(kMonteCarloSwCommand) || !SeriesRangeAccepted()) {
         return;
     }
     const std::string explanation =
@@ -268,8 +270,7 @@ void TXLAWindow::CmMonteCarloIntegratedSw() {
         "of the nonlinear parameter first, and then apply the present Monte-Carlo for "
         "distributions procedure to the extreme values (faster)." +
         " - continue?";
-    if (!YesToMonteCarlo(explanation, kMonteCarloCaption) ||
-        !DistributionModelLoaded(kMonteCarloSwCommand)) {
+    if (!YesToMonteCarlo(explanation, kMonteCarloCaption)) {
         return;
     }
     int iterations = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/cannot_act.h"
+#include "app/commands/model_data_kinds.h"
 #include "app/commands/realtime_watch.h"
 #include "app/dialogs/yes_no_question.h"
 #include "app/window/plot_mouse_state.h"
@@ -13,6 +15,7 @@
 #include "data/data_set.h"
 #include "data/file_list.h"
 #include "data/load_data.h"
+#include "distributions/conti_run.h"
 #include "distributions/distribution_grid.h"
 #include "equilibrium/eq_test.h"
 #include "numerics/key_polling.h"
@@ -160,6 +163,16 @@ void TXLAWindow::AdjustRealtimeDistributionRange() {
 
 void TXLAWindow::CmRealtimeUpdate() {
     if (nScans < 1) {
+        return;
+    }
+    // Every update Runs the model chosen: a model the Run refuses on these
+    // data is said before any question.
+    constexpr const char* kCommand = "Realtime Update of Files";
+    if (!SelectedModelRunsOnLoadedData(kCommand)) {
+        return;
+    }
+    if (const char* refusal = bModelContinuous && !bEqTestMode ? ContiRunRefusal() : nullptr) {
+        SayCannotAct(kCommand, refusal);
         return;
     }
     RealtimeWatchState& w = RealtimeWatch;

@@ -67,6 +67,7 @@ void TXLAWindow::CmOpenNotepad() {
 
 void TXLAWindow::CmSetVRho() {
     constexpr const char* kSolventCaption = "INHOMOGENEOUS SOLVENT";
+    constexpr const char* kCaption = "SET V*RHO";
     const ModalMessage modal(*this);
     float value = 0;
     if (bInhomogeneousSolvent && SolventGradientParams.bCosoluteActive) {
@@ -77,20 +78,21 @@ void TXLAWindow::CmSetVRho() {
             "different chemical composition of solvent, causing hydration or preferential "
             "solvation)",
             kSolventCaption);
-        if (AskInWindow(value, SolutionParams.fVbar, kVbarField, "vbar (sequence) = ", "")) {
+        if (AskInWindow(value, SolutionParams.fVbar, kVbarField, "vbar (sequence) = ", kCaption)) {
             SolutionParams.fVbar = value;
         }
         if (AskInWindow(value, LocalSolventParams.fBuoyancyVbar, kVbarField,
-                        "apparent vbar = ", "")) {
+                        "apparent vbar = ", kCaption)) {
             fSolvatedVbar = value;
             LocalSolventParams.fBuoyancyVbar = value;
         }
     } else {
-        if (AskInWindow(value, SolutionParams.fVbar, kVbarField, "partial spec. volume = ", "")) {
+        if (AskInWindow(value, SolutionParams.fVbar, kVbarField,
+                        "partial spec. volume = ", kCaption)) {
             SolutionParams.fVbar = value;
         }
         if (AskInWindow(value, SolutionParams.fVbar20, kVbarField,
-                        "partial spec. volume at 20C = ", "")) {
+                        "partial spec. volume at 20C = ", kCaption)) {
             SolutionParams.fVbar20 = value;
         }
     }
@@ -105,7 +107,7 @@ void TXLAWindow::CmSetVRho() {
             "Error");
         EndSound();
     } else if (AskInWindow(value, SolutionParams.fBufferDensity, kDensityField,
-                           "buffer density = ", "")) {
+                           "buffer density = ", kCaption)) {
         SolutionParams.fBufferDensity = value;
     }
     SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
@@ -161,6 +163,7 @@ void TXLAWindow::SwitchMassOrDiffusion(const char* caption) {
 }
 
 void TXLAWindow::CmSimplexRandomization() {
+    constexpr const char* kCaption = "SIMPLEX RANDOMIZATION";
     // A relative change per second, and a share of each value in percent.
     // A change of 0 never counts as stationary: the solution runs its time.
     constexpr NumberField changeField{.name = "the maximum relative change", .low = 0, .high = 1};
@@ -169,12 +172,12 @@ void TXLAWindow::CmSimplexRandomization() {
     float value = 0;
     if (!EnterCheckedFloat(nullptr, changeField, &value,
                            static_cast<float>(LammSolverState.dStationaryChange), true,
-                           "maximum relative change < ", "")) {
+                           "maximum relative change < ", kCaption)) {
         return;
     }
     LammSolverState.dStationaryChange = value;
     if (EnterCheckedFloat(nullptr, randomizationField, &value, FitControl.fSimplexRandomization,
-                          true, "%initial randomization in simplex", "")) {
+                          true, "%initial randomization in simplex", kCaption)) {
         FitControl.fSimplexRandomization = value;
     }
 }
@@ -200,6 +203,15 @@ void TXLAWindow::CmSetRadialResolution() {
     fRadialResolution = resolution;
     if (AskYes("save as startup default?", kCaption)) {
         SaveProgramPreferences();
+    }
+    // Light-scattering records have no radii: the spacing applies to the
+    // scans loaded next, and the records are not reloaded as scans.
+    if (bDlsData) {
+        ShowResult(
+            "the radial resolution applies to the next scans loaded: the light-scattering "
+            "records loaded have no radii and are kept as they are",
+            kCaption);
+        return;
     }
     if (nScans > 0 &&
         AskYes("need to reload files for the change to take effect\nreload now?", kCaption)) {
@@ -328,6 +340,7 @@ void TXLAWindow::CmDontLoadSpikes() {
 }
 
 void TXLAWindow::CmSetPolynomOrder() {
+    constexpr const char* kCaption = "POLYNOM ORDER";
     // A constant to a polynomial of order 10, fitted to a few dozen points;
     // the reference region is a positive multiple of the distance from the
     // meniscus to the fit limit.
@@ -335,12 +348,12 @@ void TXLAWindow::CmSetPolynomOrder() {
     constexpr NumberField factorField{
         .name = "the extrapolation distance factor", .low = 0, .lowIncluded = false, .high = 100};
     if (!EnterCheckedCount(nullptr, orderField, &nInitialPolyOrder, nInitialPolyOrder,
-                           "polynom order = ", "")) {
+                           "polynom order = ", kCaption)) {
         return;
     }
     float factor = 0;
     if (EnterCheckedFloat(nullptr, factorField, &factor, fInitialExtrapFactor, true,
-                          "extrapolation distance factor", "")) {
+                          "extrapolation distance factor", kCaption)) {
         fInitialExtrapFactor = factor;
     }
 }

@@ -101,6 +101,11 @@ class Session : public Backend {
     Session& enter(std::string entry);
     // Answers the next prompt with OK and the entry it shows (its default).
     Session& enterShown();
+    // Answers the next question, whatever its kind, as a user who takes what
+    // is offered: a prompt with its shown entry, a box with its default
+    // button, a template dialog with OK and the values shown, a text window
+    // kept; a file, print or page set-up dialog is cancelled.
+    Session& answerAsOffered();
     // Cancels the next prompt, file dialog, template dialog, print dialog or
     // page set-up dialog.
     Session& cancel();

@@ -113,12 +113,40 @@ std::string uniqueFolder(const std::string& parent) {
     return pattern;
 }
 
+// What a user who takes whatever is offered answers: a prompt's shown entry,
+// a box's default button, a dialog's OK with the values shown, a text
+// window kept; file and print dialogs are cancelled, since no file is named.
+ScriptEntry defaultAnswer(const Event& question) {
+    using K = Event::Kind;
+    switch (question.kind) {
+        case K::Prompt:
+            return {Kind::EnterShown, IdOk, {}, {}, {}};
+        case K::Box: {
+            const bool yes =
+                question.buttons == Buttons::YesNo || question.buttons == Buttons::YesNoCancel;
+            const Answer first = yes ? IdYes : IdOk;
+            const Answer second = yes ? IdNo : IdCancel;
+            return {Kind::Answer, question.defaultIsSecond ? second : first, {}, {}, {}};
+        }
+        case K::Dialog:
+            return {Kind::Dialog, IdOk, {}, {}, {}};
+        case K::TextWindow:
+            return {Kind::KeepText, IdOk, {}, {}, {}};
+        default:
+            return {Kind::Cancel, IdCancel, {}, {}, {}};
+    }
+}
+
 }  // namespace
 
 ScriptEntry takeEntry(Session::Impl& impl, const Event& question,
                       std::initializer_list<ScriptEntry::Kind> accepted) {
     if (impl.script.empty()) {
         unanswered(impl, question, "The script has no answer left.");
+    }
+    if (impl.script.front().kind == Kind::Default) {
+        impl.script.pop_front();
+        return defaultAnswer(question);
     }
     const ScriptEntry& next = impl.script.front();
     if (std::find(accepted.begin(), accepted.end(), next.kind) == accepted.end()) {
@@ -148,6 +176,8 @@ std::string describe(const ScriptEntry& entry) {
             return "text(" + inQuotes(entry.text) + ")";
         case Kind::KeepText:
             return "keepText()";
+        case Kind::Default:
+            return "answerAsOffered()";
         case Kind::Print:
             return entry.paths.empty() ? "printDialog(" + answerName(entry.button) + ")"
                                        : "printToFile(" + inQuotes(entry.paths.front()) + ")";
@@ -253,6 +283,12 @@ Session& Session::enter(std::string entry) {
 Session& Session::enterShown() {
     std::lock_guard lock(impl_->mutex);
     impl_->script.push_back({Kind::EnterShown, IdOk, {}, {}, {}});
+    return *this;
+}
+
+Session& Session::answerAsOffered() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->script.push_back({Kind::Default, IdOk, {}, {}, {}});
     return *this;
 }
 

@@ -14,7 +14,18 @@
 namespace platform::headless {
 
 struct ScriptEntry {
-    enum class Kind { Answer, Enter, EnterShown, Cancel, Choose, Dialog, Text, KeepText, Print };
+    enum class Kind {
+        Answer,
+        Enter,
+        EnterShown,
+        Cancel,
+        Choose,
+        Dialog,
+        Text,
+        KeepText,
+        Print,
+        Default
+    };
     Kind kind = Kind::Answer;
     Answer button = IdOk;
     std::string text;  // the box text fragment, the entry, the reply

@@ -43,6 +43,27 @@ TEST(HeadlessSession, UnansweredQuestionNamesTheQuestionAndTheTranscript) {
     }
 }
 
+// An answer as offered takes what each question offers: the prompt's shown
+// entry, the box's default button (the second where the box says so), OK in
+// a dialog; a file dialog, which offers no file, is cancelled.
+TEST(HeadlessSession, AnAnswerAsOfferedTakesWhatTheQuestionOffers) {
+    Session session;
+    for (int k = 0; k < 6; ++k) {
+        session.answerAsOffered();
+    }
+    EXPECT_EQ(promptLine("caption", "scale", "2.5", 14, Owner::None), "2.5");
+    EXPECT_EQ(messageBox("Go on?", "", {Buttons::YesNo}), IdYes);
+    EXPECT_EQ(
+        messageBox("Delete?", "", {Buttons::YesNoCancel, Icon::None, Owner::MainWindow, true}),
+        IdNo);
+    EXPECT_EQ(messageBox("Start?", "", {Buttons::OkCancel}), IdOk);
+    EXPECT_EQ(openFileDialog({}).status, FileDialogResult::Cancelled);
+    Transfer record;
+    EXPECT_EQ(runDialog(DialogTemplate{}, record, {}), IdOk);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_THROW(promptLine("caption", "one more", "", 14, Owner::None), UnansweredQuestion);
+}
+
 // A script entry that does not fit the question leaves it unanswered.
 TEST(HeadlessSession, MismatchedScriptEntriesAreUnanswered) {
     struct Case {

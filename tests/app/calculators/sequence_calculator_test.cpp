@@ -131,7 +131,8 @@ TEST(SequenceCounts, DerivedValuesMatchADoubleEvaluationToTheirPrintedDigits) {
 }
 
 TEST(SequenceCounts, AmbiguousAndUnknownLetters) {
-    const ResidueCounts r = CountResidues("BJZ OUX");
+    // Each letter is noticed once, however often it occurs.
+    const ResidueCounts r = CountResidues("BJZ OUXOXO");
     EXPECT_EQ(r.nRead, 2);  // B and J count, Z does not
     EXPECT_FLOAT_EQ(r.Of('N'), 0.5f);
     EXPECT_FLOAT_EQ(r.Of('D'), 0.5f);

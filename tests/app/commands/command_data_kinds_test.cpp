@@ -2,6 +2,8 @@
 // with each kind of data loaded (or nothing), either acts or refuses in one
 // box captioned with it, as its row's kinds say, before it asks or writes
 // anything; no command writes a file the program cannot load again.
+// Its first questions are answered as a user who takes what is offered: none
+// is followed by a refusal, no box shows twice, every prompt is captioned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +104,11 @@ constexpr std::size_t kCommandsPerProgram = 24;
 constexpr int kExit = 230;
 constexpr int kFit = 215;
 constexpr int kFitPollsBeforeTheKey = 20;
+// The questions the table answers as offered before it stops at the next;
+// the commands that go on to a long computation on their answers are stopped
+// at their first question.
+constexpr int kQuestionsAnswered = 6;
+constexpr int kComputesOnTheAnswers[] = {874};
 
 std::vector<std::vector<int>> CommandGroups() {
     std::vector<std::vector<int>> groups(1);
@@ -153,12 +160,21 @@ class EveryKind : public DataStatesFixture,
                 session.postAfterPolls(kFitPollsBeforeTheKey, key);
             }
         }
+        // The user takes what the first questions offer, so that a refusal
+        // that would come only after them shows.
+        const bool answered =
+            std::ranges::find(kComputesOnTheAnswers, id) == std::end(kComputesOnTheAnswers);
+        for (int k = 0; answered && k < kQuestionsAnswered; ++k) {
+            session.answerAsOffered();
+        }
         try {
             Run(id);
         } catch (const platform::headless::UnansweredQuestion&) {
             // The command asked: it acts.
             EXPECT_FALSE(why) << session.transcriptText();
         }
+        session.dropPendingAnswers();
+        CheckWhatWasShown();
         if (!why) {
             // The declaration takes the data: no box of the command refuses
             // them in the words it refuses a kind of data with.
@@ -189,7 +205,46 @@ class EveryKind : public DataStatesFixture,
         }
     }
 
+    // Every prompt is captioned; a box that says the command cannot do what
+    // it was asked for comes before any question (a command that asks must
+    // act on the answers); no box is shown twice in one command.
+    void CheckWhatWasShown() {
+        const std::vector<Event> shown = session.transcript();
+        const Event* question = nullptr;
+        std::map<std::pair<std::string, std::string>, int> boxes;
+        for (const Event& e : shown) {
+            if (e.kind == Event::Kind::Prompt) {
+                EXPECT_FALSE(e.caption.empty()) << "prompt " << e.text << " has no caption";
+            }
+            if (e.kind == Event::Kind::Box && e.buttons == platform::Buttons::Ok) {
+                const bool refusal =
+                    std::binary_search(kindRefusals_.begin(), kindRefusals_.end(), e.text) ||
+                    e.text.find("not implemented") != std::string::npos;
+                EXPECT_FALSE(refusal && question)
+                    << e.text << ", after " << question->caption << ": " << question->text;
+                const int times = ++boxes[{e.caption, e.text}];
+                EXPECT_EQ(times, 1) << "box " << e.caption << ": " << e.text << " shown again";
+            } else if (IsQuestion(e)) {
+                question = &e;
+            }
+        }
+    }
+
   private:
+    static bool IsQuestion(const Event& e) {
+        switch (e.kind) {
+            case Event::Kind::Box:
+                return e.buttons != platform::Buttons::Ok;
+            case Event::Kind::Prompt:
+            case Event::Kind::Dialog:
+            case Event::Kind::OpenDialog:
+            case Event::Kind::SaveDialog:
+            case Event::Kind::TextWindow:
+                return true;
+            default:
+                return false;
+        }
+    }
     // A Run or Fit leaves its parameters in the data folder's temporary
     // parameter file, which the next load offers to restore: each command
     // finds the data as a first load leaves them.

@@ -97,7 +97,8 @@ TEST_F(DistributionTransformTest, S20wGridFollowsTheRelationAndAreasStay) {
 }
 
 // A declined question, a cancelled prompt or a refused model leaves the
-// distribution as it was and free for the next attempt.
+// distribution as it was and free for the next attempt; a model whose
+// distribution is not over s is refused before the questions.
 TEST_F(DistributionTransformTest, AnAttemptThatConvertsNothingLeavesTheNextFree) {
     session.answer(platform::IdNo, "transform s to s20?");
     Command(836);
@@ -109,9 +110,11 @@ TEST_F(DistributionTransformTest, AnAttemptThatConvertsNothingLeavesTheNextFree)
         modeltest::Keep<std::uint8_t, std::uint8_t> model{bModelContinuousInS, bModelPowerLaw};
         bModelContinuousInS = 0;
         bModelPowerLaw = 1;
-        AnswerS20w();
+        // A distribution over M is refused before the questions.
+        session.clearTranscript();
         Command(836);
-        EXPECT_TRUE(session.shownBox("could not calculate s20 from sapp in distribution"));
+        EXPECT_TRUE(session.shownBox("not one of sedimentation coefficients"));
+        EXPECT_TRUE(session.events(platform::headless::Event::Kind::Prompt).empty());
         EXPECT_EQ(bDistributionTransformed, 0);
     }
     EXPECT_EQ(ContiArrays[0][10], s_[9]);

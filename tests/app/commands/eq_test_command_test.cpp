@@ -327,6 +327,24 @@ TEST_F(EqTestCommand, RelativeSignalAndOffsetsHoldForLargeSignals) {
     EXPECT_NEAR(mean / static_cast<double>(s.relativeSignal.size() - 1), 0.0, 1e-3);
 }
 
+// Generate Series from the test leaves the test and opens the parameters of
+// the series, as Generate Single goes on to its questions: neither ends in
+// silence.
+TEST_F(EqTestCommand, GenerateSeriesFromTheTestOpensItsParameters) {
+    Load({{1, 280, 10000, 3600, 0.0, 0.002}, {1, 280, 10000, 7200}});
+    session.answer(IdYes, "accept radial limits")
+        .answer(IdNo, "save approach")
+        .answer(IdNo, "realtime update?");
+    Command(645);
+    ASSERT_TRUE(bEqTestMode);
+    session.clearTranscript();
+    session.cancel();
+    Command(647);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(session.events(Event::Kind::Dialog).size(), 1u) << session.transcriptText();
+    EXPECT_FALSE(bEqTestMode);
+}
+
 // Esc, a load, a model command and the parameters dialog give the plot
 // areas back to the data plots; without data the command says so.
 TEST_F(EqTestCommand, TheDataPlotsComeBack) {

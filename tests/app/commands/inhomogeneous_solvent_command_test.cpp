@@ -567,7 +567,7 @@ TEST_F(InhomogeneousSolventCommand, SetVRhoUnderTheModelKeepsTheBufferAndAsksFor
         std::vector<std::string> prompts;
         for (const Event& e : session.events(Event::Kind::Prompt)) {
             prompts.push_back(e.text);
-            EXPECT_EQ(e.caption, "") << e.text;
+            EXPECT_EQ(e.caption, "SET V*RHO") << e.text;
         }
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_EQ(Boxes(), c.boxes);

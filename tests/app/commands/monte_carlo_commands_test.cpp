@@ -119,35 +119,27 @@ class MonteCarloCommands : public ProgramStartupFixture {
     fs::path folder;
 };
 
-// Where no series can run the commands say why: 296 at once, 546 after the
-// explanation of its statistics, which it shows before it looks at anything
-// (on No it ends there). A van Holde-Weischet transform chosen but not run
-// has no fractions to make a grid of.
+// Where no series can run the commands say why at once, before the
+// explanation of their statistics or any other question. A van
+// Holde-Weischet transform chosen but not run has no fractions to make a
+// grid of.
 TEST_F(MonteCarloCommands, WithoutADistributionTheCommandsSayWhy) {
     enum class State { NothingLoaded, DiscreteModel, TransformNotRun };
     struct Case {
         const char* name;
         State state;
         int command;
-        bool explained;
-        platform::Answer answer;  // to the explanation
         const char* caption;
-        const char* why;  // null: nothing is said
+        const char* why;
     };
     const char* const k296 = "Monte-Carlo for Distributions";
     const char* const k546 = "Monte-Carlo for integrated weight-average s values";
     const Case cases[] = {
-        {"296, discrete model", State::DiscreteModel, 296, false, platform::IdYes, k296,
-         kNoDistribution},
-        {"546, discrete model", State::DiscreteModel, 546, true, platform::IdYes, k546,
-         kNoDistribution},
-        {"546, discrete model, No", State::DiscreteModel, 546, true, platform::IdNo, k546, nullptr},
-        {"546, nothing loaded", State::NothingLoaded, 546, true, platform::IdYes, k546,
-         kNoDataLoaded},
-        {"296, transform not run", State::TransformNotRun, 296, false, platform::IdYes, k296,
-         kNoDistribution},
-        {"546, transform not run", State::TransformNotRun, 546, true, platform::IdYes, k546,
-         kNoDistribution},
+        {"296, discrete model", State::DiscreteModel, 296, k296, kNoDistribution},
+        {"546, discrete model", State::DiscreteModel, 546, k546, kNoDistribution},
+        {"546, nothing loaded", State::NothingLoaded, 546, k546, kNoDataLoaded},
+        {"296, transform not run", State::TransformNotRun, 296, k296, kNoDistribution},
+        {"546, transform not run", State::TransformNotRun, 546, k546, kNoDistribution},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,21 +157,11 @@ TEST_F(MonteCarloCommands, WithoutADistributionTheCommandsSayWhy) {
             ASSERT_EQ(bModelVanHoldeWeischet, 1);
         }
         session.clearTranscript();
-        if (c.explained) {
-            session.answer(c.answer, "It will not optimize");
-        }
         Command(c.command);
-        EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
         const std::vector<Event> boxes = Boxes();
-        const std::size_t said = c.why ? 1 : 0;
-        ASSERT_EQ(boxes.size(), (c.explained ? 1u : 0u) + said) << session.transcriptText();
-        if (c.explained) {
-            EXPECT_EQ(boxes[0].caption, "Monte Carlo for Distributions");
-        }
-        if (c.why) {
-            EXPECT_EQ(boxes.back().caption, c.caption);
-            EXPECT_EQ(boxes.back().text, c.why);
-        }
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        EXPECT_EQ(boxes[0].text, c.why);
         EXPECT_TRUE(session.events(Event::Kind::Prompt).empty());
     }
 }

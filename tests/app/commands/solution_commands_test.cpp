@@ -60,7 +60,9 @@ TEST_F(SolutionCommands, SetVRhoMultipliesVbarAndDensity) {
     EXPECT_EQ(prompts[0].text, "partial spec. volume = ");
     EXPECT_EQ(prompts[1].text, "partial spec. volume at 20C = ");
     EXPECT_EQ(prompts[2].text, "buffer density = ");
-    EXPECT_EQ(prompts[0].caption, "");
+    for (const auto& prompt : prompts) {
+        EXPECT_EQ(prompt.caption, "SET V*RHO");
+    }
     EXPECT_FALSE(window->bModalMessageUp);
 }
 
@@ -434,8 +436,8 @@ TEST_F(SolutionCommands, SimplexRandomizationSetsTheStopAndTheSpread) {
     EXPECT_EQ(prompts[0].initial, "1.000000e-06");
     EXPECT_EQ(prompts[1].text, "%initial randomization in simplex");
     EXPECT_EQ(prompts[1].initial, "1.000000e-02");
-    EXPECT_EQ(prompts[0].caption, "");
-    EXPECT_EQ(prompts[1].caption, "");
+    EXPECT_EQ(prompts[0].caption, "SIMPLEX RANDOMIZATION");
+    EXPECT_EQ(prompts[1].caption, "SIMPLEX RANDOMIZATION");
     EXPECT_NEAR(LammSolverState.dStationaryChange, 2e-5, 1e-11);
     EXPECT_FLOAT_EQ(FitControl.fSimplexRandomization, 0.05f);
 

@@ -179,6 +179,18 @@ TEST_F(TransformCommands, LightScatteringDistributionsNeedLightScatteringData) {
     Command(213);
     EXPECT_EQ(nKernelComponents, int(fContiResolution));
     EXPECT_TRUE(pContiDistPlot);
+    // A distribution of radii has no s: the transforms to s20,w and on to
+    // radii say so before they ask anything.
+    for (const int id : {836, 525}) {
+        SCOPED_TRACE(id);
+        session.clearTranscript();
+        Command(id);
+        const auto said = Boxes();
+        ASSERT_EQ(said.size(), 1u) << session.transcriptText();
+        EXPECT_NE(said[0].text.find("not one of sedimentation coefficients"), std::string::npos)
+            << said[0].text;
+        EXPECT_TRUE(session.events(platform::headless::Event::Kind::Prompt).empty());
+    }
 }
 
 }  // namespace
