@@ -8,16 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/commands/kind_analysis.h"
 #include "app/commands/loaded_data_kind.h"
 #include "app/data_states_fixture.h"
+#include "app/load_progress_steps.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
@@ -118,7 +116,9 @@ constexpr DataState kEveryDataState[] = {DataState::Nothing,      DataState::Vel
 
 std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 // Every file under the folders, and the file of the last data folder, with
@@ -195,15 +195,13 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
     void SetUp() override {
         DataStatesFixture::SetUp();
         bWizardMessages = 0;
-        ASSERT_TRUE(LoadHooks.advanceProgress) << "start-up installs the progress line";
-        startupProgress_ = LoadHooks.advanceProgress;
-        LoadHooks.advanceProgress = [this](float fraction) {
+        ASSERT_NO_FATAL_FAILURE(progress_.Begin());
+        progress_.Do([this] {
             if (!goesAway_.empty()) {
                 std::filesystem::remove(goesAway_);
                 goesAway_.clear();
             }
-            startupProgress_(fraction);
-        };
+        });
         const std::string program = session.programFolder();
         newFolder_ = program + "/new/";
         std::filesystem::create_directories(newFolder_);
@@ -231,7 +229,7 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
         }
     }
     void TearDown() override {
-        LoadHooks.advanceProgress = startupProgress_;
+        progress_.AsStartedUp();
         DataStatesFixture::TearDown();
     }
 
@@ -359,7 +357,7 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
 
   private:
     static const char* Extension(bool records) { return records ? ".dlsdat" : ".ra1"; }
-    std::function<void(float)> startupProgress_;
+    LoadProgressSteps progress_;
     std::vector<std::string> goodScans_, goodRecords_;
     std::string goesAway_;
 };
@@ -367,12 +365,18 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
 class LoadEndsWithoutLoading : public LoadWhoseProgressRemovesAFile,
                                public testing::WithParamInterface<DataState> {};
 
-// The kind's data loaded and Run; then every load command ended in every way
-// it ends without loading: everything is as before, and the Run after each
-// command's ends is the first Run bit for bit.
+// Data of another kind loaded, then the kind's own data, which park the
+// analysis of the other, and Run; then every load command ended in every way
+// it ends without loading: everything is as before, and the next Run is the
+// first Run bit for bit.
 TEST_P(LoadEndsWithoutLoading, LeavesTheSetItsModeAnalysisAndFilesAsTheyWere) {
     const DataState state = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Load(state));
+    if (state != DataState::Nothing) {
+        ASSERT_NO_FATAL_FAILURE(
+            Load(state == DataState::Velocity ? DataState::Equilibrium : DataState::Velocity));
+        ASSERT_NO_FATAL_FAILURE(Load(state));
+        ASSERT_FALSE(KindAnalyses.parked.empty()) << "the other kind's analysis is parked";
+    }
     const RunOfTheSet firstRun = RunModel();
     if (state != DataState::Nothing) {
         ASSERT_GT(firstRun.rmsd, 0) << "the Run computed nothing";
@@ -381,10 +385,9 @@ TEST_P(LoadEndsWithoutLoading, LeavesTheSetItsModeAnalysisAndFilesAsTheyWere) {
     const std::string title = platform::mainWindow().title();
     const auto parked = ParkedAnalysesNow();
     const DataKind live = KindAnalyses.live;
+    const GlobalsNow before;
+    bool setAside = false;
     for (const LoadCommandEnds& command : EveryLoadCommand()) {
-        // Taken after the Run before: a Run makes its arrays anew.
-        const GlobalsNow before;
-        bool setAside = false;
         for (LoadEnding ending : command.ends) {
             SCOPED_TRACE(std::string(command.name) + ", " + LoadEndingName(ending));
             const auto filesBefore = EveryFileIn({program});
@@ -409,10 +412,9 @@ TEST_P(LoadEndsWithoutLoading, LeavesTheSetItsModeAnalysisAndFilesAsTheyWere) {
             }
             session.clearTranscript();
         }
-        if (state != DataState::Nothing) {
-            EXPECT_TRUE(RunModel() == firstRun)
-                << "the Run after " << command.name << " differs from the first";
-        }
+    }
+    if (state != DataState::Nothing) {
+        EXPECT_TRUE(RunModel() == firstRun) << "the Run differs from the first";
     }
 }
 
