@@ -50,9 +50,9 @@ bool LoadDataSetFromFileList(TXLAWindow* window);
 bool ReloadDataSet(TXLAWindow* window);
 // Appends the selected scans to the loaded set (with no data loaded it is
 // LoadAllData). Companion files and scans already loaded are left out (the
-// latter named in one box). A file that cannot be read, interference files
-// mixed with others, or more than kMaxScansPerLoad scans in all leave the
-// loaded set as it was.
+// latter named in one box). A file that cannot be read (or goes away before
+// it is read), interference files mixed with others, or more than
+// kMaxScansPerLoad scans in all leave the loaded set as it was.
 void AddMoreFiles(TXLAWindow* window, const FileSelection& selection);
 
 // Set while "Load Raw Multi-Speed Data and Autocorrect" loads: the speed-step
