@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,12 @@ namespace globalskept {
 
 class GlobalsNow {
   public:
-    GlobalsNow() {
+    // Every global, or those the filter keeps.
+    explicit GlobalsNow(const std::function<bool(const GlobalEntry&)>& keep = nullptr) {
         for (const GlobalEntry& global : EveryDeclaredGlobal()) {
+            if (keep && !keep(global)) {
+                continue;
+            }
             if (global.kind == Kind::Bytes) {
                 const auto* at = static_cast<const std::byte*>(global.address);
                 values_.push_back({global, std::vector<std::byte>(at, at + global.size), nullptr});

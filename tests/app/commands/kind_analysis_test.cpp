@@ -88,42 +88,21 @@ TEST(KindAnalysisList, NamesEveryGlobalOfTheStateOnce) {
 // bytes of a plain global, a copy of a global that compares.
 class AnalysisNow {
   public:
-    AnalysisNow() {
-        const std::set<std::string_view> part = AnalysisNames();
-        for (const GlobalEntry& global : EveryDeclaredGlobal()) {
-            if (part.count(global.name) == 0) {
-                continue;
-            }
-            if (global.kind == globalskept::Kind::Bytes) {
-                const auto* at = static_cast<const std::byte*>(global.address);
-                values_.push_back({global, std::vector<std::byte>(at, at + global.size), nullptr});
-            } else if (global.kind == globalskept::Kind::Copy && global.same != nullptr) {
-                values_.push_back(
-                    {global, {}, std::shared_ptr<void>(global.copy(global.address), global.drop)});
-            }
-        }
-    }
+    AnalysisNow()
+        : globals_([part = AnalysisNames()](const GlobalEntry& global) {
+              return part.count(global.name) != 0;
+          }) {}
     // The globals of the analysis that differ now from what was taken.
     std::vector<std::string> Changed() const {
         std::vector<std::string> changed;
-        for (const Value& v : values_) {
-            const bool same =
-                v.copy ? v.global.same(v.global.address, v.copy.get())
-                       : std::memcmp(v.global.address, v.bytes.data(), v.bytes.size()) == 0;
-            if (!same) {
-                changed.emplace_back(v.global.name);
-            }
+        for (const GlobalEntry& global : globals_.Changed()) {
+            changed.emplace_back(global.name);
         }
         return changed;
     }
 
   private:
-    struct Value {
-        GlobalEntry global;
-        std::vector<std::byte> bytes;
-        std::shared_ptr<void> copy;
-    };
-    std::vector<Value> values_;
+    GlobalsNow globals_;
 };
 
 enum class Action { Nothing, ParametersOk, Run, Fit, OtherModel };
