@@ -1,9 +1,11 @@
-// A load is one step: every load command, ended without loading in every way
-// it can be (a file that is no scan, an empty file, a file that goes away
-// while the load reads, Cancel, No at its questions), over every kind of data
-// loaded, leaves the loaded set, its mode and kind flags, its analysis, the
-// parked analyses of the other kinds, the caption and every file as they
-// were, and the next Run computes bit for bit what the Run before computed.
+// A load is one step: every load command and a drop of files, ended without
+// loading in every way it can be (a file that is no scan, an empty file, a
+// file that goes away while the load reads, a list of scans that are not
+// there, an empty experiment file, Cancel, No at its questions), over every
+// kind of data loaded, leaves the loaded set, its mode and kind flags, its
+// analysis, the parked analyses of the other kinds, the caption and every
+// file as they were, and the next Run computes bit for bit what the Run
+// before computed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -189,7 +191,7 @@ std::vector<std::string> GlobalNames(const std::vector<GlobalEntry>& globals, bo
 
 // The started program whose progress line of a load (installed by start-up)
 // takes a file away at the load's first step, as a file removed while the
-// load reads; the shell's guard gives the start-up hook back.
+// load reads; its TearDown gives the start-up's line back.
 class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
   protected:
     void SetUp() override {
@@ -205,9 +207,9 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
         const std::string program = session.programFolder();
         newFolder_ = program + "/new/";
         std::filesystem::create_directories(newFolder_);
-        // A list of an earlier selection of the folder, which a load that does
-        // not end whole must not replace.
-        // Its scans were in a folder that is no longer there.
+        // Lists of an earlier selection of the folder, which a load that does
+        // not end whole must not replace; their scans were in a folder that is
+        // no longer there.
         std::ofstream(newFolder_ + "list.ra1") << "newformat n=1\n"
                                                << program << "/gone\nold.ra1\n";
         std::ofstream(newFolder_ + "list.dlsdat") << "newformat n=1\n"
