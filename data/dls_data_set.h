@@ -14,12 +14,11 @@ class TXLAWindow;
 // not applied; the program's companion files among several names are left
 // out). The files are read first: one unreadable file refuses the whole
 // selection after "LOAD ERROR" with its path, leaving the loaded set as it
-// was. Sets the solution temperature and viscosity from the measurements,
-// meniscus and bottom to the first file's lag-time range (fixed), the
-// baseline floated, the noise fits off and every species' s fixed, on the
-// start-up analysis the first time records replace data of another kind;
-// records loaded again after another kind get their own analysis back whole
-// instead (data/kind_change.h). True when the set was loaded.
+// was, and so does one that goes away before it is read. Sets the solution temperature and
+// viscosity from the measurements, meniscus and bottom to the first file's lag-time range (fixed),
+// the baseline floated, the noise fits off and every species' s fixed, on the start-up analysis the
+// first time records replace data of another kind; records loaded again after another kind get
+// their own analysis back whole instead (data/kind_change.h). True when the set was loaded.
 bool LoadDlsData(TXLAWindow* window, const FileSelection& selection);
 
 // Writes the mean g(2)-1 over the loaded measurements on the common grid as

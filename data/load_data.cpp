@@ -22,6 +22,7 @@
 #include "data/set_before_loads.h"
 #include "data/speed_steps.h"
 #include "data/time_stamps.h"
+#include "numerics/arrays.h"
 #include "numerics/scope_exit.h"
 #include "numerics/scoped_value.h"
 #include "numerics/sound_cues.h"

@@ -50,12 +50,13 @@ bool LoadDataSetFromFileList(TXLAWindow* window);
 bool ReloadDataSet(TXLAWindow* window);
 // Appends the selected scans to the loaded set (with no data loaded it is
 // LoadAllData). Companion files and scans already loaded are left out (the
-// latter named in one box). A file that cannot be read, interference files
-// mixed with others, fluorescence scans added to scans of another optical
-// system or the other way round (one box captioned "Add More Files" names
-// both), or more than kMaxScansPerLoad scans in all leave the loaded set as
-// it was. The scans added take the loaded set's mode (velocity, equilibrium,
-// electrophoresis), which their files do not record.
+// latter named in one box). A file that cannot be read (or goes away before
+// it is read), interference files mixed with others, fluorescence scans
+// added to scans of another optical system or the other way round (one box
+// captioned "Add More Files" names both), or more than kMaxScansPerLoad scans
+// in all leave the loaded set as it was. The scans added take the loaded
+// set's mode (velocity, equilibrium, electrophoresis), which their files do
+// not record.
 void AddMoreFiles(TXLAWindow* window, const FileSelection& selection);
 
 // Set while "Load Raw Multi-Speed Data and Autocorrect" loads: the speed-step

@@ -26,10 +26,10 @@ inline bool SameBytes(const GlobalEntry& global, const std::vector<std::byte>& s
 
 class GlobalsNow {
   public:
-    // Takes every global, or those `taken` chooses.
-    explicit GlobalsNow(const std::function<bool(const GlobalEntry&)>& taken = {}) {
+    // Every global, or those the filter keeps.
+    explicit GlobalsNow(const std::function<bool(const GlobalEntry&)>& keep = nullptr) {
         for (const GlobalEntry& global : EveryDeclaredGlobal()) {
-            if (taken && !taken(global)) {
+            if (keep && !keep(global)) {
                 continue;
             }
             if (global.kind == Kind::Bytes) {

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/load_fixture.h"
+#include "app/load_progress_steps.h"
 #include "data/data_set.h"
-#include "data/load_hooks.h"
 #include "plot/main_plots.h"
 #include "state/model_params.h"
 
@@ -24,23 +23,19 @@ class AddedScanGoneBeforeItIsRead : public LoadFixture {
   protected:
     void SetUp() override {
         LoadFixture::SetUp();
-        ASSERT_TRUE(LoadHooks.advanceProgress) << "start-up installs the progress line";
-        startupProgress_ = LoadHooks.advanceProgress;
+        ASSERT_NO_FATAL_FAILURE(progress_.Begin());
     }
     void TearDown() override {
-        LoadHooks.advanceProgress = startupProgress_;
+        progress_.AsStartedUp();
         LoadFixture::TearDown();
     }
     void RemoveAtProgress(const std::string& path) {
-        LoadHooks.advanceProgress = [this, path](float fraction) {
-            std::filesystem::remove(path);
-            startupProgress_(fraction);
-        };
+        progress_.Do([path] { std::filesystem::remove(path); });
     }
-    void ProgressAsStartedUp() { LoadHooks.advanceProgress = startupProgress_; }
+    void ProgressAsStartedUp() { progress_.AsStartedUp(); }
 
   private:
-    std::function<void(float)> startupProgress_;
+    LoadProgressSteps progress_;
 };
 
 TEST_F(AddedScanGoneBeforeItIsRead, TheSetStaysWithItsCurrentFit) {

@@ -17,6 +17,7 @@
 #include "state/model_flags.h"
 #include "tests/app/failed_command_checks.h"
 #include "tests/app/load_fixture.h"
+#include "tests/app/load_progress_steps.h"
 #include "tests/app/window_paint_fixture.h"
 
 namespace {
@@ -30,8 +31,7 @@ class LoadWhoseProgressStepFails : public LoadFixture {
   protected:
     void SetUp() override {
         LoadFixture::SetUp();
-        ASSERT_TRUE(LoadHooks.advanceProgress) << "start-up installs the progress line";
-        startupProgress_ = LoadHooks.advanceProgress;
+        ASSERT_NO_FATAL_FAILURE(progress_.Begin());
     }
     // The failing step holds this fixture: a test that ends before it puts
     // the start-up's progress line back must not leave it installed.
@@ -41,15 +41,14 @@ class LoadWhoseProgressStepFails : public LoadFixture {
     }
 
     void FailAtStep(int step) {
-        LoadHooks.advanceProgress = [this, step](float fraction) {
+        progress_.Do([this, step] {
             if (++steps_ == step) {
                 throw NumericalFailure(Text(step));
             }
-            startupProgress_(fraction);
-        };
+        });
         steps_ = 0;
     }
-    void ProgressAsStartedUp() { LoadHooks.advanceProgress = startupProgress_; }
+    void ProgressAsStartedUp() { progress_.AsStartedUp(); }
     static std::string Text(int step) {
         return "failure made at step " + std::to_string(step) + " of the load";
     }
@@ -73,7 +72,7 @@ class LoadWhoseProgressStepFails : public LoadFixture {
     }
 
   private:
-    std::function<void(float)> startupProgress_;
+    LoadProgressSteps progress_;
     int steps_ = 0;
 };
 

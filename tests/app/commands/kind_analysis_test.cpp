@@ -96,20 +96,20 @@ TEST(KindAnalysisList, NamesEveryGlobalOfTheStateOnce) {
 class AnalysisNow {
   public:
     AnalysisNow()
-        : now_([part = AnalysisNames()](const GlobalEntry& global) {
+        : globals_([part = AnalysisNames()](const GlobalEntry& global) {
               return part.count(global.name) != 0;
           }) {}
     // The globals of the analysis that differ now from what was taken.
     std::vector<std::string> Changed() const {
         std::vector<std::string> changed;
-        for (const GlobalEntry& global : now_.Changed()) {
+        for (const GlobalEntry& global : globals_.Changed()) {
             changed.emplace_back(global.name);
         }
         return changed;
     }
 
   private:
-    GlobalsNow now_;
+    GlobalsNow globals_;
 };
 
 enum class Action { Nothing, ParametersOk, Run, Fit, OtherModel };

@@ -1,23 +1,23 @@
-// A load is one step: every load command, ended without loading in every way
-// it can be (a file that is no scan, an empty file, a file that goes away
-// while the load reads, Cancel, No at its questions), over every kind of data
-// loaded, leaves the loaded set, its mode and kind flags, its analysis, the
-// parked analyses of the other kinds, the caption and every file as they
-// were, and the next Run computes bit for bit what the Run before computed.
+// A load is one step: every load command and a drop of files, ended without
+// loading in every way it can be (a file that is no scan, an empty file, a
+// file that goes away while the load reads, a list of scans that are not
+// there, an empty experiment file, Cancel, No at its questions), over every
+// kind of data loaded, leaves the loaded set, its mode and kind flags, its
+// analysis, the parked analyses of the other kinds, the caption and every
+// file as they were, and the next Run computes bit for bit what the Run
+// before computed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/commands/kind_analysis.h"
 #include "app/commands/loaded_data_kind.h"
 #include "app/data_states_fixture.h"
+#include "app/load_progress_steps.h"
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
@@ -118,7 +118,9 @@ constexpr DataState kEveryDataState[] = {DataState::Nothing,      DataState::Vel
 
 std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes(std::filesystem::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 // Every file under the folders, and the file of the last data folder, with
@@ -189,27 +191,25 @@ std::vector<std::string> GlobalNames(const std::vector<GlobalEntry>& globals, bo
 
 // The started program whose progress line of a load (installed by start-up)
 // takes a file away at the load's first step, as a file removed while the
-// load reads; the shell's guard gives the start-up hook back.
+// load reads; its TearDown gives the start-up's line back.
 class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
   protected:
     void SetUp() override {
         DataStatesFixture::SetUp();
         bWizardMessages = 0;
-        ASSERT_TRUE(LoadHooks.advanceProgress) << "start-up installs the progress line";
-        startupProgress_ = LoadHooks.advanceProgress;
-        LoadHooks.advanceProgress = [this](float fraction) {
+        ASSERT_NO_FATAL_FAILURE(progress_.Begin());
+        progress_.Do([this] {
             if (!goesAway_.empty()) {
                 std::filesystem::remove(goesAway_);
                 goesAway_.clear();
             }
-            startupProgress_(fraction);
-        };
+        });
         const std::string program = session.programFolder();
         newFolder_ = program + "/new/";
         std::filesystem::create_directories(newFolder_);
-        // A list of an earlier selection of the folder, which a load that does
-        // not end whole must not replace.
-        // Its scans were in a folder that is no longer there.
+        // Lists of an earlier selection of the folder, which a load that does
+        // not end whole must not replace; their scans were in a folder that is
+        // no longer there.
         std::ofstream(newFolder_ + "list.ra1") << "newformat n=1\n"
                                                << program << "/gone\nold.ra1\n";
         std::ofstream(newFolder_ + "list.dlsdat") << "newformat n=1\n"
@@ -231,7 +231,7 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
         }
     }
     void TearDown() override {
-        LoadHooks.advanceProgress = startupProgress_;
+        progress_.AsStartedUp();
         DataStatesFixture::TearDown();
     }
 
@@ -359,7 +359,7 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
 
   private:
     static const char* Extension(bool records) { return records ? ".dlsdat" : ".ra1"; }
-    std::function<void(float)> startupProgress_;
+    LoadProgressSteps progress_;
     std::vector<std::string> goodScans_, goodRecords_;
     std::string goesAway_;
 };
@@ -367,12 +367,18 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
 class LoadEndsWithoutLoading : public LoadWhoseProgressRemovesAFile,
                                public testing::WithParamInterface<DataState> {};
 
-// The kind's data loaded and Run; then every load command ended in every way
-// it ends without loading: everything is as before, and the Run after each
-// command's ends is the first Run bit for bit.
+// Data of another kind loaded, then the kind's own data, which park the
+// analysis of the other, and Run; then every load command ended in every way
+// it ends without loading: everything is as before, and the next Run is the
+// first Run bit for bit.
 TEST_P(LoadEndsWithoutLoading, LeavesTheSetItsModeAnalysisAndFilesAsTheyWere) {
     const DataState state = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Load(state));
+    if (state != DataState::Nothing) {
+        ASSERT_NO_FATAL_FAILURE(
+            Load(state == DataState::Velocity ? DataState::Equilibrium : DataState::Velocity));
+        ASSERT_NO_FATAL_FAILURE(Load(state));
+        ASSERT_FALSE(KindAnalyses.parked.empty()) << "the other kind's analysis is parked";
+    }
     const RunOfTheSet firstRun = RunModel();
     if (state != DataState::Nothing) {
         ASSERT_GT(firstRun.rmsd, 0) << "the Run computed nothing";
@@ -381,10 +387,9 @@ TEST_P(LoadEndsWithoutLoading, LeavesTheSetItsModeAnalysisAndFilesAsTheyWere) {
     const std::string title = platform::mainWindow().title();
     const auto parked = ParkedAnalysesNow();
     const DataKind live = KindAnalyses.live;
+    const GlobalsNow before;
+    bool setAside = false;
     for (const LoadCommandEnds& command : EveryLoadCommand()) {
-        // Taken after the Run before: a Run makes its arrays anew.
-        const GlobalsNow before;
-        bool setAside = false;
         for (LoadEnding ending : command.ends) {
             SCOPED_TRACE(std::string(command.name) + ", " + LoadEndingName(ending));
             const auto filesBefore = EveryFileIn({program});
@@ -409,10 +414,9 @@ TEST_P(LoadEndsWithoutLoading, LeavesTheSetItsModeAnalysisAndFilesAsTheyWere) {
             }
             session.clearTranscript();
         }
-        if (state != DataState::Nothing) {
-            EXPECT_TRUE(RunModel() == firstRun)
-                << "the Run after " << command.name << " differs from the first";
-        }
+    }
+    if (state != DataState::Nothing) {
+        EXPECT_TRUE(RunModel() == firstRun) << "the Run differs from the first";
     }
 }
 
