@@ -21,6 +21,7 @@
 #include "app/window/program_paths.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
+#include "data/scan_file.h"
 #include "platform/window.h"
 #include "state/model_params.h"
 #include "tests/support/dls_text.h"
@@ -253,9 +254,11 @@ class LoadWhoseProgressRemovesAFile : public DataStatesFixture {
         const bool records = command == 298;
         const bool asksStep = command == 200 || command == 290 || command == 949 ||
                               (command == kDroppedFiles && ending != LoadEnding::NoToErase);
-        // Scans are not added to records, nor is a cell of records changed:
-        // the command refuses at once.
-        const bool refused = (command == 226 || command == 828) && bDlsData;
+        // Scans are not added to records, nor is a cell of records changed,
+        // nor are the absorbance scans written here added to fluorescence
+        // scans: the command refuses at once.
+        const bool refused = ((command == 226 || command == 828) && bDlsData) ||
+                             (command == 226 && bFluorescenceData);
         const std::vector<std::string>& good = records ? goodRecords_ : goodScans_;
         std::vector<std::string> chosen;
         switch (ending) {
