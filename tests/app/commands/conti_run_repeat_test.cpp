@@ -6,11 +6,11 @@
 // and loaded from them by the Load command; c(s) on 30 points (at the data's
 // f/f0, and at an f/f0 not yet fitted with P 0.68), c(s) with time- and
 // radial-invariant noise, c(M) and c(s,f/f0) (on twelve s values, on data
-// pre-averaged at 0.003 cm, as that model asks), each chosen by its command and Run five times. The
-// computation is the same every time, and so are the numbers: the first
-// maximum-entropy solve of a Run once converged to the tolerance the previous
-// search had left, which made the first Run of a setting differ from its
-// later ones.
+// pre-averaged at 0.003 cm, as that model asks), each chosen by its command
+// and Run five times. The computation is the same every time, and so are the
+// numbers: the first maximum-entropy solve of a Run once converged to the
+// tolerance the previous search had left, which made the first Run of a
+// setting differ from its later ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>

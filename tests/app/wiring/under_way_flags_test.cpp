@@ -54,9 +54,8 @@ std::string CodeOf(const std::string& line) {
 // The line's code assigns the flag: `flag = value` (also within a chain of
 // assignments, of a member or qualified), not a comparison, and not the definition
 // `std::uint8_t flag = 0;` or `bool flag = false;`. Only a line that names
-// the flag is matched.
-// The expressions are made once for each flag: made again for every line
-// that names one, they took most of the scan's time.
+// the flag is matched. The expressions are made once for each flag: made
+// again for every line that names one, they took most of the scan's time.
 bool AssignsFlag(const std::string& code, const std::string& flag) {
     if (code.find(flag) == std::string::npos) {
         return false;
