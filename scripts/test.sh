@@ -49,8 +49,32 @@ export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
 # A worker that writes into a frame its caller has left is caught as a use
 # after return (measured on 29 of the window's Run and Monte Carlo tests:
 # 68 s of processor time against 66 s without, 5 % more memory).
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+# The allocator keeps the pages it has freed instead of giving them back to
+# the system every 5 s: given back, they were faulted in again at the next
+# allocation, and the window's program spent a quarter of its time in the
+# kernel, most of it on such page faults (a thirtieth of its tests: 58 s and
+# 53 s of processor time, 396,000 faults, against 51 s and 46 s, 344,000
+# faults). Keeping them finds every fault it found before.
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:allocator_release_to_os_interval_ms=-1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The tests make their folders (each session's program folder, the scratch
+# files) in a folder of their own on the memory file system where the
+# machine has one: the program's write routine syncs every file it replaces,
+# and on a disk each sync waited for it (3.7 ms a sync, 390 syncs in 21 of
+# the window's tests: 1.5 s of their 10 s). The files, renames and
+# permissions are those of a disk; the folder goes at the end. A memory file
+# system that may not run programs (mounted noexec) is not taken: the install
+# check runs the installed program from a temporary prefix.
+if [ -d /dev/shm ] && test_tmp="$(mktemp -d /dev/shm/velmor-tests.XXXXXX 2>/dev/null)"; then
+    trap 'rm -rf "$test_tmp"' EXIT
+    printf '#!/bin/sh\n' > "$test_tmp/runs" && chmod +x "$test_tmp/runs"
+    if "$test_tmp/runs" 2>/dev/null; then
+        rm -f "$test_tmp/runs"
+        export TMPDIR="$test_tmp"
+    else
+        rm -rf "$test_tmp"
+    fi
+fi
 cd "$build"
 rm -rf gtest-results ctest-report.xml
 # A test that hangs (waits for an answer no script gives), or a stretch of a

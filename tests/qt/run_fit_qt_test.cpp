@@ -610,10 +610,15 @@ TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
     ASSERT_NO_FATAL_FAILURE(TwoSpeciesScans());
 
     ASSERT_TRUE(Choose(275));
+    // On 50 points: every step of the fit is a c(s) of the grid, and the
+    // fit finds the same values on half the grid (under the sanitizers
+    // 13 s of processor time against 19 s on the 100 points).
     std::vector<std::pair<int, std::string>> entries = runfittest::kCofSEntries;
     entries.emplace_back(419, "1.5");
+    entries.emplace_back(405, "50");
     Parameters(entries, {{416, true}});
     ASSERT_EQ(bContiFf0Floated, 1);
+    ASSERT_EQ(fContiResolution, 50.0f);
     Meniscus = {1, 6.015f};
     FitControl.fMeniscusMin = 5.95f;
     FitControl.fMeniscusMax = 6.04f;
@@ -642,7 +647,7 @@ TEST_F(RunFitQtTest, CofSFitOfFrictionalRatioAndMeniscusShowsItsLines) {
     EXPECT_NEAR(Meniscus.fValue, 6.0, 0.002);
     const QImage shot = window().frame().grab().toImage();
     EXPECT_TRUE(saveScreenshot(shot, "cs_fit_ff0_meniscus.png"));
-    ASSERT_EQ(nKernelComponents, 100);
+    ASSERT_EQ(nKernelComponents, 50);
     runfittest::ExpectPeaksOfTheTwoSpecies();
     // The first paint after the fit has written the fit information, one
     // line every 20 pixels from y 10 down, each drawn down from its y: text

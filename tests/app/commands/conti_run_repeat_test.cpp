@@ -5,12 +5,12 @@
 // the program's discrete-species model with noise 0.005, written into files
 // and loaded from them by the Load command; c(s) on 30 points (at the data's
 // f/f0, and at an f/f0 not yet fitted with P 0.68), c(s) with time- and
-// radial-invariant noise, c(M) and c(s,f/f0) (on data pre-averaged at 0.003
-// cm, as that model asks), each chosen by its command and Run five times. The
-// computation is the same every time, and so are the numbers: the first
-// maximum-entropy solve of a Run once converged to the tolerance the previous
-// search had left, which made the first Run of a setting differ from its
-// later ones.
+// radial-invariant noise, c(M) and c(s,f/f0) (on twelve s values, on data
+// pre-averaged at 0.003 cm, as that model asks), each chosen by its command
+// and Run five times. The computation is the same every time, and so are the
+// numbers: the first maximum-entropy solve of a Run once converged to the
+// tolerance the previous search had left, which made the first Run of a
+// setting differ from its later ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +88,13 @@ class ContiRunRepeat : public FitWindowFixture {
                         {421, "0.99823"},
                         {426, "0.01002"}},
                        {{416, false}});
+        }
+        if (command == 595) {
+            // Twelve s values (times ten of f/f0): each Run solves the Lamm
+            // equation for every point of the grid, and a coarse grid repeats
+            // as a fine one does.
+            Parameters({{405, "12"}}, {});
+            ASSERT_EQ(fContiResolution, 12.0f);
         }
         if (command == 235) {
             // A mass range whose species sediment within the fitting limits

@@ -52,11 +52,15 @@ constexpr int kBuoyantCofM = 277;      // c(M) of buoyant masses with an invaria
 constexpr int kRun = 213;
 
 // A step before the choice: a model command (or Run), then its s or M range
-// set in Parameters (none when empty).
+// set in Parameters (none when empty), with the grid's resolution where it
+// is given: a coarse grid reaches the state after a Run as a fine one does,
+// at a fraction of the regularization's work (the size-and-shape grid holds
+// its resolution times ten values of f/f0).
 struct Step {
     int command;
     const char* min = nullptr;
     const char* max = nullptr;
+    const char* resolution = nullptr;
 };
 
 struct Order {
@@ -95,7 +99,7 @@ const std::vector<Order>& Orders() {
          SwitchMassOfS(0.5),
          SwitchMassOfS(12)},
         {"CofMAfterSizeShapeRun",
-         {{kSizeShape, "1", "10"}, {kRun}},
+         {{kSizeShape, "1", "10", "12"}, {kRun}},
          kContiM,
          SwitchMassOfS(1),
          SwitchMassOfS(10)},
@@ -187,10 +191,16 @@ TEST_P(RangeAcrossModelSwitches, OfferedRangeFollowsTheStepsBefore) {
             session.dialog([&step](platform::Transfer& record) {
                 ParamsText(record, 406) = step.min;
                 ParamsText(record, 407) = step.max;
+                if (step.resolution != nullptr) {
+                    ParamsText(record, 405) = step.resolution;
+                }
             });
             Run(212);
             ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
             ASSERT_EQ(fContiMin, std::stof(step.min));
+            if (step.resolution != nullptr) {
+                ASSERT_EQ(fContiResolution, std::stof(step.resolution));
+            }
         }
     }
     session.clearTranscript();

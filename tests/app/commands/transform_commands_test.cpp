@@ -174,8 +174,13 @@ TEST_F(TransformCommands, LightScatteringDistributionsNeedLightScatteringData) {
         }
     }
     fDlsTimeWindow = 1.0f;
-    // Run computes the distribution of the sphere.
+    // Run computes the distribution of the sphere, on a grid of twenty
+    // values typed in Parameters: the maximum-entropy search on the model's
+    // own grid took most of the test's time and shows nothing more here.
     Command(503);
+    session.dialog([](platform::Transfer& record) { ParamsText(record, 405) = "20"; });
+    Command(212);
+    ASSERT_EQ(fContiResolution, 20.0f) << session.transcriptText();
     Command(213);
     EXPECT_EQ(nKernelComponents, int(fContiResolution));
     EXPECT_TRUE(pContiDistPlot);

@@ -25,6 +25,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -158,14 +159,43 @@ bool NamesCode(const std::string& text, const std::set<std::string>& functions) 
     return false;
 }
 
-// The CamelCase names the sources call or define as functions ("Name(").
+bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Whether a whole word is a CamelCase name: a capital, small letters or
+// digits, then a capital and anything of a word.
+bool IsCamelCase(std::string_view word) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lowerOrDigit = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    std::size_t k = 1;
+    if (word.empty() || !upper(word[0])) {
+        return false;
+    }
+    while (k < word.size() && lowerOrDigit(word[k])) {
+        ++k;
+    }
+    return k > 1 && k < word.size() && upper(word[k]);
+}
+
+// The CamelCase names the sources call or define as functions ("Name("):
+// the whole word just before each "(" (read by hand, a regular expression
+// over every source took seconds under the sanitizers).
 std::set<std::string> FunctionNames(const std::vector<std::string>& sources) {
-    static const std::regex call(R"(\b([A-Z][a-z0-9]+[A-Z]\w*)\()");
     std::set<std::string> names;
     for (const std::string& source : sources) {
-        for (auto m = std::sregex_iterator(source.begin(), source.end(), call);
-             m != std::sregex_iterator(); ++m) {
-            names.insert((*m)[1].str());
+        for (std::size_t open = source.find('('); open != std::string::npos;
+             open = source.find('(', open + 1)) {
+            std::size_t start = open;
+            while (start > 0 && IsWordCharacter(source[start - 1])) {
+                --start;
+            }
+            const std::string_view word(source.data() + start, open - start);
+            if (IsCamelCase(word)) {
+                names.emplace(word);
+            }
         }
     }
     return names;
@@ -238,6 +268,13 @@ TEST(MessageTexts, IdentifiersOfTheCodeAreTold) {
     for (const auto& c : cases) {
         EXPECT_EQ(NamesCode(c.text, functions), c.namesCode) << c.text;
     }
+}
+
+TEST(MessageTexts, TheFunctionsAreTheCamelCaseWordsCalled) {
+    EXPECT_EQ(FunctionNames({"x = CalculateRadius(a) + bSet(1);\nvoid RunContiSed() {",
+                             "Ab1Cd(); Plain(); Then (); m_NameOf(); ZeroIn(Ab(CriticalFRatio("}),
+              (std::set<std::string>{"Ab1Cd", "CalculateRadius", "CriticalFRatio", "RunContiSed",
+                                     "ZeroIn"}));
 }
 
 TEST(MessageTexts, NoTextOfTheProgramNamesAFunction) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -53,14 +54,26 @@ std::string CodeOf(const std::string& line) {
 // The line's code assigns the flag: `flag = value` (also within a chain of
 // assignments, of a member or qualified), not a comparison, and not the definition
 // `std::uint8_t flag = 0;` or `bool flag = false;`. Only a line that names
-// the flag is matched.
+// the flag is matched. The expressions are made once for each flag: made
+// again for every line that names one, they took most of the scan's time.
 bool AssignsFlag(const std::string& code, const std::string& flag) {
     if (code.find(flag) == std::string::npos) {
         return false;
     }
-    const std::regex definition("^\\s*(std::uint8_t|bool)\\s+" + flag + "\\s*=");
-    const std::regex assignment("(^|\\W)" + flag + "\\s*[-+*/|&^]?=(?!=)");
-    return !std::regex_search(code, definition) && std::regex_search(code, assignment);
+    struct Patterns {
+        std::regex definition;
+        std::regex assignment;
+    };
+    static std::map<std::string, Patterns> made;
+    auto patterns = made.find(flag);
+    if (patterns == made.end()) {
+        patterns =
+            made.emplace(flag, Patterns{std::regex("^\\s*(std::uint8_t|bool)\\s+" + flag + "\\s*="),
+                                        std::regex("(^|\\W)" + flag + "\\s*[-+*/|&^]?=(?!=)")})
+                .first;
+    }
+    return !std::regex_search(code, patterns->second.definition) &&
+           std::regex_search(code, patterns->second.assignment);
 }
 
 TEST(UnderWayFlags, TheScanTellsAnAssignmentFromOtherUses) {
