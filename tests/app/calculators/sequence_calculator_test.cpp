@@ -201,7 +201,9 @@ TEST_F(SequenceCalculator, AnUneditedWindowCountsItsInitialText) {
     // Its two c ask the cysteine question too.
     session.keepText().enterShown().enterShown().enterShown().enterShown();
     Command(895);
-    EXPECT_EQ(BoxesWith("found O in sequence: will be ignored"), 3);
+    // The text holds three o; the note on a letter is said once, not once
+    // for each.
+    EXPECT_EQ(BoxesWith("found O in sequence: will be ignored"), 1);
     EXPECT_EQ(BoxesWith("found U in sequence: unknown will be ignored"), 1);
     EXPECT_NE(Result().find("amino acids read:"), std::string::npos);
 }
