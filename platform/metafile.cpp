@@ -64,55 +64,64 @@ DeviceTransform deviceTransform(const Mapping& m) {
     return t;
 }
 
+namespace {
+
+// What the transform makes of each part of an operation.
+Pen mapped(Pen pen, const DeviceTransform& t) {
+    pen.width = t.length(pen.width);
+    return pen;
+}
+
+void mapHeight(Font& font, const DeviceTransform& t) {
+    if (font.height != 0) {
+        const int h = std::max(1, rounded(std::abs(font.height * t.sy)));
+        font.height = font.height < 0 ? -h : h;
+    }
+}
+
+std::optional<Rect> mapped(const std::optional<Rect>& r, const DeviceTransform& t) {
+    return r ? std::optional<Rect>(t.apply(*r)) : std::nullopt;
+}
+
+// Carries the operation through the transform where it lies, so that the
+// points, text and bitmap it holds are neither copied nor reallocated.
+void transformInPlace(DrawOp& target, const DeviceTransform& t) {
+    std::visit(Overloaded{
+                   [&](op::SetPen& o) { o.pen = mapped(o.pen, t); },
+                   [&](op::SetFont& o) { mapHeight(o.font, t); },
+                   [&](op::SetClip& o) { o.rect = mapped(o.rect, t); },
+                   [&](op::MoveTo& o) { o.p = t.apply(o.p); },
+                   [&](op::LineTo& o) { o.p = t.apply(o.p); },
+                   [&](op::Polyline& o) {
+                       for (Point& p : o.points) {
+                           p = t.apply(p);
+                       }
+                   },
+                   [&](op::Polygon& o) {
+                       for (Point& p : o.points) {
+                           p = t.apply(p);
+                       }
+                   },
+                   [&](op::Rectangle& o) { o.r = t.apply(o.r); },
+                   [&](op::FillRect& o) { o.r = t.apply(o.r); },
+                   [&](op::Ellipse& o) { o.r = t.apply(o.r); },
+                   [&](op::TextOut& o) {
+                       o.p = t.apply(o.p);
+                       o.clip = mapped(o.clip, t);
+                   },
+                   [&](op::SetPixel& o) { o.p = t.apply(o.p); },
+                   [&](op::DrawBitmap& o) { o.dest = t.apply(o.dest); },
+                   [](auto&) {},
+               },
+               target);
+}
+
+}  // namespace
+
 DrawOp transformed(const DrawOp& source, const DeviceTransform& t) {
-    const auto points = [&](const std::vector<Point>& in) {
-        std::vector<Point> out;
-        out.reserve(in.size());
-        for (Point p : in) {
-            out.push_back(t.apply(p));
-        }
-        return out;
-    };
-    return std::visit(
-        Overloaded{
-            [&](const op::SetPen& o) -> DrawOp {
-                Pen pen = o.pen;
-                pen.width = t.length(pen.width);
-                return op::SetPen{pen};
-            },
-            [&](const op::SetFont& o) -> DrawOp {
-                Font font = o.font;
-                if (font.height != 0) {
-                    const int h = std::max(1, rounded(std::abs(font.height * t.sy)));
-                    font.height = font.height < 0 ? -h : h;
-                }
-                return op::SetFont{font};
-            },
-            [&](const op::SetClip& o) -> DrawOp {
-                return op::SetClip{o.rect ? std::optional<Rect>(t.apply(*o.rect)) : std::nullopt};
-            },
-            [&](const op::MoveTo& o) -> DrawOp { return op::MoveTo{t.apply(o.p)}; },
-            [&](const op::LineTo& o) -> DrawOp { return op::LineTo{t.apply(o.p)}; },
-            [&](const op::Polyline& o) -> DrawOp { return op::Polyline{points(o.points)}; },
-            [&](const op::Polygon& o) -> DrawOp { return op::Polygon{points(o.points)}; },
-            [&](const op::Rectangle& o) -> DrawOp { return op::Rectangle{t.apply(o.r)}; },
-            [&](const op::FillRect& o) -> DrawOp {
-                return op::FillRect{t.apply(o.r), o.color};
-            },
-            [&](const op::Ellipse& o) -> DrawOp { return op::Ellipse{t.apply(o.r)}; },
-            [&](const op::TextOut& o) -> DrawOp {
-                return op::TextOut{t.apply(o.p), o.text,
-                                   o.clip ? std::optional<Rect>(t.apply(*o.clip)) : std::nullopt};
-            },
-            [&](const op::SetPixel& o) -> DrawOp {
-                return op::SetPixel{t.apply(o.p), o.color};
-            },
-            [&](const op::DrawBitmap& o) -> DrawOp {
-                return op::DrawBitmap{o.bitmap, t.apply(o.dest)};
-            },
-            [&](const auto& o) -> DrawOp { return o; },
-        },
-        source);
+    DrawOp out = source;
+    transformInPlace(out, t);
+    return out;
 }
 
 void Canvas::play(const Metafile& metafile, Rect dest) {
@@ -125,35 +134,50 @@ void Canvas::play(const Metafile& metafile, Rect dest) {
                                                {ext.width(), ext.height()},
                                                {dest.left, dest.top},
                                                {dest.width(), dest.height()}});
+    // The mapped points of one polyline or polygon, reused from one to the next.
+    std::vector<Point> points;
+    const auto mappedPoints = [&](const std::vector<Point>& in) -> std::span<const Point> {
+        points.clear();
+        for (Point p : in) {
+            points.push_back(t.apply(p));
+        }
+        return points;
+    };
     save();
     for (const DrawOp& recorded : metafile.ops()) {
-        std::visit(
-            Overloaded{
-                [&](const op::SetPen& o) { setPen(o.pen); },
-                [&](const op::SetBrush& o) { setBrush(o.brush); },
-                [&](const op::SetFont& o) { setFont(o.font); },
-                [&](const op::SetTextAlign& o) { setTextAlign(o.align); },
-                [&](const op::SetTextColor& o) { setTextColor(o.color); },
-                [&](const op::SetBackgroundColor& o) { setBackgroundColor(o.color); },
-                [&](const op::SetTransparentBackground& o) {
-                    setTransparentBackground(o.transparent);
-                },
-                [&](const op::SetRasterOp& o) { setRasterOp(o.op); },
-                [&](const op::SetClip& o) { setClip(o.rect); },
-                [&](const op::Save&) { save(); },
-                [&](const op::Restore&) { restore(); },
-                [&](const op::MoveTo& o) { moveTo(o.p); },
-                [&](const op::LineTo& o) { lineTo(o.p); },
-                [&](const op::Polyline& o) { polyline(o.points); },
-                [&](const op::Rectangle& o) { rectangle(o.r); },
-                [&](const op::FillRect& o) { fillRect(o.r, o.color); },
-                [&](const op::Ellipse& o) { ellipse(o.r); },
-                [&](const op::Polygon& o) { polygon(o.points); },
-                [&](const op::TextOut& o) { textOut(o.p, o.text, o.clip ? &*o.clip : nullptr); },
-                [&](const op::SetPixel& o) { setPixel(o.p, o.color); },
-                [&](const op::DrawBitmap& o) { drawBitmap(o.bitmap, o.dest); },
-            },
-            transformed(recorded, t));
+        std::visit(Overloaded{
+                       [&](const op::SetPen& o) { setPen(mapped(o.pen, t)); },
+                       [&](const op::SetBrush& o) { setBrush(o.brush); },
+                       [&](const op::SetFont& o) {
+                           Font font = o.font;
+                           mapHeight(font, t);
+                           setFont(font);
+                       },
+                       [&](const op::SetTextAlign& o) { setTextAlign(o.align); },
+                       [&](const op::SetTextColor& o) { setTextColor(o.color); },
+                       [&](const op::SetBackgroundColor& o) { setBackgroundColor(o.color); },
+                       [&](const op::SetTransparentBackground& o) {
+                           setTransparentBackground(o.transparent);
+                       },
+                       [&](const op::SetRasterOp& o) { setRasterOp(o.op); },
+                       [&](const op::SetClip& o) { setClip(mapped(o.rect, t)); },
+                       [&](const op::Save&) { save(); },
+                       [&](const op::Restore&) { restore(); },
+                       [&](const op::MoveTo& o) { moveTo(t.apply(o.p)); },
+                       [&](const op::LineTo& o) { lineTo(t.apply(o.p)); },
+                       [&](const op::Polyline& o) { polyline(mappedPoints(o.points)); },
+                       [&](const op::Rectangle& o) { rectangle(t.apply(o.r)); },
+                       [&](const op::FillRect& o) { fillRect(t.apply(o.r), o.color); },
+                       [&](const op::Ellipse& o) { ellipse(t.apply(o.r)); },
+                       [&](const op::Polygon& o) { polygon(mappedPoints(o.points)); },
+                       [&](const op::TextOut& o) {
+                           const std::optional<Rect> clip = mapped(o.clip, t);
+                           textOut(t.apply(o.p), o.text, clip ? &*clip : nullptr);
+                       },
+                       [&](const op::SetPixel& o) { setPixel(t.apply(o.p), o.color); },
+                       [&](const op::DrawBitmap& o) { drawBitmap(o.bitmap, t.apply(o.dest)); },
+                   },
+                   recorded);
     }
     restore();
 }
@@ -167,11 +191,10 @@ std::shared_ptr<const Metafile> MetafileRecorder::close() {
 }
 
 void MetafileRecorder::record(DrawOp op) {
-    if (mapping_.mode == MapMode::Pixels) {
-        ops_.push_back(std::move(op));
-    } else {
-        ops_.push_back(transformed(op, deviceTransform(mapping_)));
+    if (mapping_.mode != MapMode::Pixels) {
+        transformInPlace(op, deviceTransform(mapping_));
     }
+    ops_.push_back(std::move(op));
 }
 
 void MetafileRecorder::setMapping(const Mapping& mapping) {

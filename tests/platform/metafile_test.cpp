@@ -67,6 +67,65 @@ TEST(MetafileReplay, UnequalFactorsScaleFontsByTheVerticalOne) {
     EXPECT_EQ(opsOf<op::SetPen>(*shown)[0].pen.width, 5);  // mean of the factors
 }
 
+// The operations that carry rectangles, point lists, clips and bitmaps, at
+// half scale; once replayed into a pixel canvas and once replayed into a
+// canvas whose mapping doubles them back.
+TEST(MetafileReplay, CarriesShapesClipsAndBitmapsThroughBothTransforms) {
+    MetafileRecorder plot({0, 0, 1400, 1000});
+    plot.setClip(Rect{100, 100, 1300, 900});
+    const Point triangle[] = {{0, 0}, {1400, 0}, {700, 1000}};
+    plot.polygon(triangle);
+    plot.fillRect({200, 200, 400, 400}, 0x00ff00);
+    plot.ellipse({600, 600, 800, 1000});
+    plot.setPixel({1000, 500}, 0xff0000);
+    const Rect textClip{0, 800, 1400, 1000};
+    plot.textOut({700, 900}, "r (cm)", &textClip);
+    Bitmap bitmap(2, 1, 0x123456);
+    bitmap.at(1, 0) = 0x654321;
+    plot.drawBitmap(bitmap, {1200, 0, 1400, 200});
+    const auto picture = plot.close();
+
+    MetafileRecorder pixels({0, 0, 700, 500});
+    pixels.play(*picture, {0, 0, 700, 500});
+    MetafileRecorder mapped({0, 0, 1400, 1000});
+    mapped.setMapping({MapMode::Anisotropic, {0, 0}, {700, 500}, {0, 0}, {1400, 1000}});
+    mapped.play(*picture, {0, 0, 700, 500});
+
+    const struct {
+        const char* canvas;
+        std::shared_ptr<const Metafile> shown;
+        int scale;
+    } cases[] = {{"pixels", pixels.close(), 1}, {"mapped", mapped.close(), 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.canvas);
+        const auto at = [&](Point p) { return Point{p.x * c.scale, p.y * c.scale}; };
+        const auto in = [&](Rect r) {
+            return Rect{r.left * c.scale, r.top * c.scale, r.right * c.scale, r.bottom * c.scale};
+        };
+        ASSERT_EQ(opsOf<op::SetClip>(*c.shown).size(), 1u);
+        EXPECT_EQ(opsOf<op::SetClip>(*c.shown)[0].rect, in({50, 50, 650, 450}));
+        EXPECT_EQ(opsOf<op::Polygon>(*c.shown)[0].points,
+                  (std::vector<Point>{at({0, 0}), at({700, 0}), at({350, 500})}));
+        EXPECT_EQ(opsOf<op::FillRect>(*c.shown)[0].r, in({100, 100, 200, 200}));
+        EXPECT_EQ(opsOf<op::FillRect>(*c.shown)[0].color, 0x00ff00u);
+        EXPECT_EQ(opsOf<op::Ellipse>(*c.shown)[0].r, in({300, 300, 400, 500}));
+        EXPECT_EQ(opsOf<op::SetPixel>(*c.shown)[0].p, at({500, 250}));
+        EXPECT_EQ(opsOf<op::SetPixel>(*c.shown)[0].color, 0xff0000u);
+        const auto texts = opsOf<op::TextOut>(*c.shown);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].p, at({350, 450}));
+        EXPECT_EQ(texts[0].text, "r (cm)");
+        EXPECT_EQ(texts[0].clip, in({0, 400, 700, 500}));
+        const auto bitmaps = opsOf<op::DrawBitmap>(*c.shown);
+        ASSERT_EQ(bitmaps.size(), 1u);
+        EXPECT_EQ(bitmaps[0].dest, in({600, 0, 700, 100}));
+        EXPECT_EQ(bitmaps[0].bitmap.pixels, (std::vector<Rgb>{0x123456, 0x654321}));
+    }
+    // The picture replayed is left as it was recorded.
+    EXPECT_EQ(opsOf<op::Polygon>(*picture)[0].points, (std::vector<Point>(triangle, triangle + 3)));
+    EXPECT_EQ(opsOf<op::TextOut>(*picture)[0].text, "r (cm)");
+}
+
 TEST(MetafileReplay, EmptyExtentDrawsNothing) {
     const Metafile empty({op::LineTo{{5, 5}}}, {0, 0, 0, 100});
     MetafileRecorder target({0, 0, 100, 100});
