@@ -18,3 +18,11 @@ struct MassOrDiffusionSlot {
 // the single component of the nonideal models. The light-scattering Stokes
 // radii and cumulants hold neither, nor do the continuous models' slots.
 std::vector<MassOrDiffusionSlot> MassOrDiffusionSlots();
+
+// Whether the Svedberg relation turns D into M and back: not with v*rho = 1.
+bool MassAndDiffusionConvertible();
+
+// Switches the parameterization between M and s and D and s, converting the
+// slots MassOrDiffusionSlots names for the selected model by the Svedberg
+// relation; nothing changes, and false, when the two cannot be converted.
+bool SwitchSlotsBetweenMassAndDiffusion();

@@ -5,6 +5,7 @@
 // slots from the stored oligomer set with the oligomers' masses as
 // multiples of the monomer's.
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "distributions/distribution_display.h"
 #include "fitting/model_params_transfer.h"
@@ -84,6 +85,7 @@ void TXLAWindow::SelectOligomerSeries(std::uint8_t& flag, int item, float m2, fl
     // The switch to M converts the slots it finds; with the model's flag set
     // it would also carry them into the stored oligomer set.
     if (!FitControl.bParamsAsM) {
+        ParkParametrizationForTheNextModel();
         CmFitMandS();
     }
     flag = 1;

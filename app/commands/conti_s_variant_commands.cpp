@@ -3,6 +3,7 @@
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/conti_s_variants.h"
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -94,6 +95,7 @@ VariantOutcome TXLAWindow::SelectContiSVariant(int item, std::uint8_t* builtOn) 
     // vector: slots 1 to 4 of a continuous model hold the grid minimum, the
     // confidence level, vbar and the hydration, not molar masses or D.
     if (v.massAndS) {
+        ParkParametrizationForTheNextModel();
         FitControl.bParamsAsM = 1;
         CheckItem(217, true);
     }

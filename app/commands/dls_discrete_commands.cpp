@@ -4,6 +4,7 @@
 // cumulants in species 2 and 3. Both need light-scattering data and are run
 // through the light-scattering path of the discrete simulation.
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
@@ -62,6 +63,7 @@ bool TXLAWindow::SelectDlsDiscreteModel(std::uint8_t& flag) {
     }
     ResetModelFlags();
     if (FitControl.bParamsAsM) {
+        ParkParametrizationForTheNextModel();
         CmFitMandS();
     }
     bModelDiscreteSpecies = 1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/commands/model_selection.h"
+#include "app/commands/parked_model_settings.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
@@ -59,6 +60,7 @@ bool TXLAWindow::SelectNonidealSedimentation(std::uint8_t& flag, int item, const
     platform::mainWindow().checkItem(item, true);
     NonidealConstantsToSlots();
     if (FitControl.bParamsAsM) {
+        ParkParametrizationForTheNextModel();
         SwitchMassOrDiffusion(caption);
     }
     FixAllParams();

@@ -12,6 +12,7 @@
 #include "distributions/distribution_grid.h"
 #include "distributions/distribution_state.h"
 #include "distributions/gs_extrapolation.h"
+#include "fitting/mass_or_diffusion_slots.h"
 #include "fitting/meniscus_bottom_limits.h"
 #include "platform/window.h"
 #include "state/association_params.h"
@@ -99,6 +100,25 @@ void ParkNoiseFitsForTheNextModel() {
     VELMOR_PARK_FOR_THE_NEXT_MODEL(bLinearBaseline);
 }
 
+void ParkParametrizationForTheNextModel() {
+    // Under the setting's own name as written, as the other parked settings.
+#define VELMOR_SETTING_NAME_OF(setting) #setting
+    constexpr std::string_view kName = VELMOR_SETTING_NAME_OF(FitControl.bParamsAsM);
+#undef VELMOR_SETTING_NAME_OF
+    if (AlreadyParked(kName)) {
+        return;
+    }
+    // Given back while the model that switched it is still selected, so the
+    // conversion takes that model's slots, with the values it leaves there.
+    const bool asM = FitControl.bParamsAsM != 0;
+    auto putBack = [asM] {
+        if ((FitControl.bParamsAsM != 0) != asM) {
+            SwitchSlotsBetweenMassAndDiffusion();
+        }
+    };
+    ContiModelsLeft.movedBySelection.push_back({std::string(kName), putBack});
+}
+
 // The slots of the continuous models' confidence level and resolution,
 // which their Run reads.
 constexpr int kConfidenceSlot = 2;
@@ -153,6 +173,7 @@ void GiveBackWhatTheModelMoved(TXLAWindow& window) {
     if (limitsMoved) {
         FollowFitLimits();
     }
+    platform::mainWindow().checkItem(kFitMandSItem, FitControl.bParamsAsM != 0);
     platform::mainWindow().checkItem(kTikhonovItem, bRegTikhonov != 0);
     platform::mainWindow().checkItem(kMaxEntItem, bRegMaxEnt != 0);
     CallHook(LoadHooks.showNoiseButtons, &window, FitControl.bFitTINoise || bFitRINoise);

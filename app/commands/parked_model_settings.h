@@ -59,6 +59,10 @@ void ParkForTheNextModel(std::string_view name, std::uint8_t& setting);
 // Parks the noise fits before a model that switches them writes them, with
 // the linear baseline its Parameters and Run derive from them.
 void ParkNoiseFitsForTheNextModel();
+// Parks the parameterization of the discrete species before a model's
+// selection switches it; given back, the slots the model leaves are
+// converted with it, so that M, or D, is what they hold again.
+void ParkParametrizationForTheNextModel();
 // Parks the confidence level of the regularization and the one the
 // continuous models' dialogs show with its slot, before a model's set-up
 // writes its own.
@@ -75,11 +79,11 @@ void KeepDiscreteSpeciesForAfterTheContinuousModels();
 void GiveBackDiscreteSpecies();
 
 // Gives back every setting the selection of the model being left parked,
-// with the noise buttons following the noise fits and the regularization's
-// menu marks following it; called as another model is chosen, by the reset
-// of the model flags, the continuous models' base step and c(s) entered from
-// c(M) or a c(s) variant by a change of flags, through one of which every
-// model that parks a setting is left.
+// with the noise buttons following the noise fits and the menu marks of the
+// parameterization and the regularization following them; called as
+// another model is chosen, by the reset of the model flags, the continuous
+// models' base step and c(s) entered from c(M) or a c(s) variant by a change
+// of flags, through one of which every model that parks a setting is left.
 void GiveBackWhatTheModelMoved(TXLAWindow& window);
 
 // The names of the settings the selected model's selection parked, in the

@@ -28,6 +28,7 @@ void TXLAWindow::CmModelHeteroAssociation() {
     }
     ResetModelFlags();
     if (!FitControl.bParamsAsM) {
+        ParkParametrizationForTheNextModel();
         CmFitMandS();
     }
     bConstantInitialDist = 1;

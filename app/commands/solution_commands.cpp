@@ -130,8 +130,7 @@ void TXLAWindow::CmFitMandS() {
 }
 
 void TXLAWindow::SwitchMassOrDiffusion(const char* caption) {
-    const double buoyancy = 1.0 - SolutionParams.fVRho;
-    if (buoyancy == 0) {
+    if (!MassAndDiffusionConvertible()) {
         // The Svedberg relation cannot turn D into M, nor M into D.
         ShowError("with v*rho = 1 molar masses and diffusion coefficients cannot be converted",
                   "ERROR");
@@ -141,25 +140,11 @@ void TXLAWindow::SwitchMassOrDiffusion(const char* caption) {
         fRT = kRTAt20C;
         ShowResult("assuming t = 20 'C", caption);
     }
-    FitControl.bParamsAsM = FitControl.bParamsAsM ? 0 : 1;
-    platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);
     // Only the slots that hold a mass or a diffusion coefficient under the
     // selected model are converted: the others hold association constants,
     // extinction coefficients, radii or a distribution's settings.
-    const std::vector<MassOrDiffusionSlot> slots = MassOrDiffusionSlots();
-    if (slots.empty()) {
-        return;
-    }
-    // M = s RT / ((1 - v*rho) D) and D = s RT / ((1 - v*rho) M): the same
-    // formula either way, with s in S, D in 1e-7 cm^2/s and M in g/mol.
-    for (const MassOrDiffusionSlot& slot : slots) {
-        float& value = ModelParams.pValue[slot.massOrDiffusion];
-        const double s = ModelParams.pValue[slot.sedimentation];
-        value =
-            value > 0 ? static_cast<float>(std::fabs(s) * 1e-6 * fRT / (buoyancy * value)) : 0.0f;
-    }
-    ApplyModelParams();
-    CollectModelParams();
+    SwitchSlotsBetweenMassAndDiffusion();
+    platform::mainWindow().checkItem(217, FitControl.bParamsAsM != 0);
 }
 
 void TXLAWindow::CmSimplexRandomization() {

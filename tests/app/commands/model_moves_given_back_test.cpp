@@ -31,10 +31,12 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
+#include "fitting/model_params_transfer.h"
 #include "fitting/rmsd.h"
 #include "state/lamm_solver_state.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/solution_params.h"
 #include "tests/support/globals_kept_entries.h"
 #include "tests/support/two_species_velocity_data.h"
 
@@ -110,7 +112,6 @@ const std::map<std::string_view, std::string_view> kSelectionsOwn = {
     {"ReactingSystemParams", "the reacting models' own set"},
     {"bConstantInitialDist", "the model's initial distribution"},
     {"bExpInitialDist", "the model's initial distribution"},
-    {"FitControl.bParamsAsM", "the meaning of the slots, M or D, with its menu mark"},
     {"Meniscus.bFloated", "slot 13's fit switch: a model starts with its parameters fixed"},
     {"Bottom.bFloated", "slot 14's fit switch: a model starts with its parameters fixed"},
     {"Baseline.bFloated", "slot 15's fit switch: a model starts with its parameters fixed"},
@@ -179,7 +180,6 @@ const std::map<std::string, std::string_view> kRoundTripsOwn = {
     {"LamellaWidth", "the zone models' slot 23"},
     {"AssocParams", "the association and nonideal models' own set"},
     {"ReactingSystemParams", "the reacting models' own set"},
-    {"FitControl.bParamsAsM", "the meaning of the discrete models' slots, M or D"},
     {"dPowerLawA", "the answer to 278's question: its relation"},
     {"dPowerLawB", "the answer to 278's question: its relation"},
     {"dVbarOfMOffset", "the answer to 279's question: its relation"},
@@ -226,6 +226,9 @@ void NothingAsked(Session&) {}
 // The noise fits with the linear baseline derived from them.
 const std::vector<std::string> kNoiseFits = {"FitControl.bFitTINoise", "bFitRINoise",
                                              "bLinearBaseline"};
+// The parameterization of the discrete species, which the models that take
+// M and s switch from the D and s the test's c(s) holds.
+const std::vector<std::string> kParametrization = {"FitControl.bParamsAsM"};
 // The confidence level and the resolution of a model's own set-up, with
 // their slots.
 const std::vector<std::string> kConfidence = {"fContiConfidenceLevel", "fConfidenceLevel",
@@ -251,12 +254,12 @@ const std::vector<MenuModel>& MenuModels() {
         {501, NothingAsked, kLsgGrid},
         {197},
         {229},
-        {520},
-        {228},
+        {520, NothingAsked, kParametrization},
+        {228, NothingAsked, kParametrization},
         {227},
         {893},
         {246},
-        {267, NothingAsked, {"bLinearBaseline", "bLinearAmplitudes"}},
+        {267, NothingAsked, {"FitControl.bParamsAsM", "bLinearBaseline", "bLinearAmplitudes"}},
         {284, NothingAsked, kNoiseFits},
         {523, NothingAsked, kNoiseFits},
         {235},
@@ -280,12 +283,9 @@ const std::vector<MenuModel>& MenuModels() {
         {603},
         {595},
         {598},
-        {585},
+        {585, NothingAsked, kParametrization},
         {521},
-        {587,
-         NothingAsked,
-         {},
-         true,
+        {587, NothingAsked, kParametrization, true,
          [](Session& s) { s.answer(platform::IdNo, "Choose the table file?"); }},
         {526},
         {292,
@@ -454,6 +454,56 @@ TEST_F(ModelMovesGivenBack, CofSAfterTheElectrophoresisModelRunsOnTheCellsBottom
     EXPECT_TRUE(Fits() == fits) << "the second Run is the first";
     EXPECT_EQ(CalculateRmsd(), rmsd);
 }
+
+// The discrete species by M and s through a model that takes D and s, c(s)
+// and the discrete model again: the slots hold D while the model is chosen
+// and the same M after it, with the menu mark of M and s.
+class ParametrizationAfterARoundTrip : public ModelMovesGivenBack,
+                                       public testing::WithParamInterface<int> {};
+
+TEST_P(ParametrizationAfterARoundTrip, TheDiscreteModelOpensByMWithTheSameMasses) {
+    ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS());
+    Command(198);
+    ASSERT_EQ(bModelDiscreteSpecies, 1);
+    if (!FitControl.bParamsAsM) {
+        Command(217);
+    }
+    ASSERT_EQ(FitControl.bParamsAsM, 1);
+    ASSERT_TRUE(platform::mainWindow().isChecked(217));
+    // Two species typed by M and s.
+    ModelParams.pValue[1] = 50000.0f;
+    ModelParams.pValue[5] = 4.0f;
+    ModelParams.pValue[2] = 150000.0f;
+    ModelParams.pValue[6] = 7.0f;
+    ApplyModelParams();
+    // D = s RT / ((1 - v*rho) M) with s in S and D in 1e-7 cm^2/s.
+    const double buoyancy = 1.0 - SolutionParams.fVRho;
+    ASSERT_GT(buoyancy, 0.1);
+    const double d1 = 4.0e-6 * fRT / (buoyancy * 50000.0);
+    ASSERT_GT(d1, 1.0) << "a D that cannot be told from an M";
+
+    session.clearTranscript();
+    Command(GetParam());
+    ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_EQ(FitControl.bParamsAsM, 0);
+    EXPECT_FALSE(platform::mainWindow().isChecked(217));
+    EXPECT_NEAR(ModelParams.pValue[1], d1, 1e-5 * d1);
+
+    Command(275);
+    ASSERT_EQ(bModelContinuousInS, 1);
+    EXPECT_EQ(FitControl.bParamsAsM, 1);
+    EXPECT_TRUE(platform::mainWindow().isChecked(217));
+    Command(198);
+    ASSERT_EQ(bModelDiscreteSpecies, 1);
+    EXPECT_EQ(FitControl.bParamsAsM, 1);
+    EXPECT_TRUE(platform::mainWindow().isChecked(217));
+    EXPECT_NEAR(ModelParams.pValue[1], 50000.0, 0.5);
+    EXPECT_EQ(ModelParams.pValue[5], 4.0f);
+    EXPECT_NEAR(ModelParams.pValue[2], 150000.0, 1.5);
+    EXPECT_EQ(ModelParams.pValue[6], 7.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(NonidealModels, ParametrizationAfterARoundTrip, testing::Values(227, 893));
 
 // Every global of the generated table as it is now: the plain records byte
 // for byte, the records of strings, vectors and hooks by a copy compared with
