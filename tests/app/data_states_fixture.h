@@ -101,12 +101,7 @@ class DataStatesFixture : public StartedProgramFixture {
         std::filesystem::create_directories(folder);
         std::vector<std::string> paths;
         if (state == DataState::LightScattering) {
-            for (int k = 1; k <= 3; ++k) {
-                DlsTestFile file;
-                file.time = 100.0 * k;
-                paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
-                file.Write(paths.back());
-            }
+            paths = WritePlainMeasurements(folder, 3);
             session.choose(paths);
             if (restorePrevious) {
                 session.answer(platform::IdYes, "load previous analysis?");

@@ -37,6 +37,19 @@ struct DlsTestFile {
     void Write(const std::string& path) const { std::ofstream(path, std::ios::binary) << Text(); }
 };
 
+// The measurements "m1.dlsdat" ... "m<count>.dlsdat" of the plain test file,
+// 100 s apart, written into the folder (ending in '/'). Returns the paths.
+inline std::vector<std::string> WritePlainMeasurements(const std::string& folder, int count) {
+    std::vector<std::string> paths;
+    for (int k = 1; k <= count; ++k) {
+        DlsTestFile file;
+        file.time = 100.0 * k;
+        paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
+        file.Write(paths.back());
+    }
+    return paths;
+}
+
 // Two measurements "m1.dlsdat" and "m2.dlsdat" of one decay, 100 s apart,
 // written into the folder (ending in '/'): their intensity autocorrelation
 // g(2) - 1 falls as exp(-tau/decay) (decay in s) on lags from 1 us to 10 ms.

@@ -15,6 +15,7 @@
 #include "app/data_states_fixture.h"
 #include "data/data_set.h"
 #include "state/model_params.h"
+#include "tests/support/dls_text.h"
 
 // Named, so that its file-local names stay apart from those of the test
 // files built with it in one unit.
@@ -75,16 +76,10 @@ class AddMoreFilesOfEveryKind : public DataStatesFixture,
         const std::string folder =
             session.programFolder() + "/added_" + DataStateTestName(kind) + "/";
         std::filesystem::create_directories(folder);
-        std::vector<std::string> paths;
         if (FilesOf(kind) == Files::Records) {
-            for (int k = 1; k <= 2; ++k) {
-                DlsTestFile file;
-                file.time = 100.0 * k;
-                paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
-                file.Write(paths.back());
-            }
-            return paths;
+            return WritePlainMeasurements(folder, 2);
         }
+        std::vector<std::string> paths;
         const char type = FilesOf(kind) == Files::Fluorescence ? 'F' : 'R';
         for (const std::string& name : WriteSigmoidScans(folder, 2, type)) {
             paths.push_back(folder + name);

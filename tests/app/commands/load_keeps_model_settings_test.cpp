@@ -37,16 +37,7 @@ class LoadKeepsModelSettings : public LoadFixture {
         }
         return paths;
     }
-    std::vector<std::string> Measurements() const {
-        std::vector<std::string> paths;
-        for (int k = 1; k <= 2; ++k) {
-            DlsTestFile file;
-            file.time = 100.0 * k;
-            paths.push_back(folder + "m" + std::to_string(k) + ".dlsdat");
-            file.Write(paths.back());
-        }
-        return paths;
-    }
+    std::vector<std::string> Measurements() const { return WritePlainMeasurements(folder, 2); }
 
     modeltest::ModelGlobalsGuard guard_;
 };
