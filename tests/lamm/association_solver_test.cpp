@@ -18,6 +18,7 @@
 #include "lamm_fixture.h"
 #include "state/association_params.h"
 #include "state/solvent_gradient_params.h"
+#include "tests/support/sector_reference.h"
 
 namespace {
 
@@ -57,10 +58,16 @@ std::function<double(double)> NonidealEquilibrium(double a, double b, double sig
                                                   double end, double c0) {
     const auto at = [a, b, sigma](double C, double r) {
         const double g = sigma * r * r / 2 + C;
+        // Newton's iteration to the last digits.
         double c = std::exp(g);
         for (int it = 0; it < 100; ++it) {
             const double f = std::log(c) + a * c + b * c * c / 2 - g;
-            c = std::max(c - f / (1 / c + a + b * c), c / 10);
+            const double next = std::max(c - f / (1 / c + a + b * c), c / 10);
+            const bool converged = std::fabs(next - c) <= 1e-15 * c;
+            c = next;
+            if (converged) {
+                break;
+            }
         }
         return c;
     };
@@ -76,9 +83,13 @@ std::function<double(double)> NonidealEquilibrium(double a, double b, double sig
         return sum * h / 3;
     };
     const double target = c0 * (end * end - top * top) / 2;
+    // Bisection until the interval cannot be halved any more.
     double lo = -60, hi = 10;
     for (int it = 0; it < 200; ++it) {
         const double mid = (lo + hi) / 2;
+        if (mid <= lo || mid >= hi) {
+            break;
+        }
         (amount(mid) < target ? lo : hi) = mid;
     }
     const double C = (lo + hi) / 2;
@@ -258,95 +269,6 @@ TEST_F(AssociationSolver, EveryLawReachesItsClosedFormEquilibriumAndKeepsTheAmou
     }
 }
 
-// The reference solution: the method of lines on m finite volumes of equal
-// width between top and end (fluxes with the mean of the two cells'
-// concentration, closed ends), advanced by the Crank-Nicolson rule in steps
-// of dt with the nonlinear system of every step solved by fixed-point
-// iteration to a change below 1e-12 of the loading. Returns the cell
-// centres and the concentrations at time t.
-struct Reference {
-    std::vector<double> r, c;
-};
-Reference MethodOfLines(const std::function<NodeCoefficients(double)>& law, double w2, double top,
-                        double end, double c0, double t, int m, double dt) {
-    const double h = (end - top) / m;
-    std::vector<double> edge(m + 1), mid(m), area(m);
-    for (int i = 0; i <= m; ++i) {
-        edge[i] = top + i * h;
-    }
-    for (int i = 0; i < m; ++i) {
-        mid[i] = (edge[i] + edge[i + 1]) / 2;
-        area[i] = (edge[i + 1] * edge[i + 1] - edge[i] * edge[i]) / 2;
-    }
-    std::vector<double> c(m, c0), old(m), next(m), rhs(m), lo(m), di(m), up(m), g(m);
-    // The rate of change as a tridiagonal operator of the coefficients at the
-    // concentrations `at`: lo, di, up so that dc_i/dt = lo c_{i-1} + di c_i +
-    // up c_{i+1}.
-    const auto op = [&](const std::vector<double>& at) {
-        std::fill(lo.begin(), lo.end(), 0);
-        std::fill(di.begin(), di.end(), 0);
-        std::fill(up.begin(), up.end(), 0);
-        for (int e = 1; e < m; ++e) {
-            const NodeCoefficients k = law((at[e - 1] + at[e]) / 2);
-            const double re = edge[e];
-            // r J = -r D (c_e - c_{e-1})/h + r s w^2 r (c_{e-1} + c_e)/2
-            const double diff = re * k.D / h;
-            const double sed = re * re * k.s * 1e-13 * w2 / 2;
-            // flux out of cell e-1 into cell e: a c_{e-1} + b c_e
-            const double a = diff + sed, b = -diff + sed;
-            di[e - 1] -= a / area[e - 1];
-            up[e - 1] -= b / area[e - 1];
-            lo[e] += a / area[e];
-            di[e] += b / area[e];
-        }
-    };
-    const auto apply = [&](const std::vector<double>& x, int i) {
-        double v = di[i] * x[i];
-        if (i > 0)
-            v += lo[i] * x[i - 1];
-        if (i + 1 < m)
-            v += up[i] * x[i + 1];
-        return v;
-    };
-    const int steps = static_cast<int>(std::lround(t / dt));
-    for (int n = 0; n < steps; ++n) {
-        old = c;
-        next = c;
-        for (int it = 0; it < 100; ++it) {
-            std::vector<double> avg(m);
-            for (int i = 0; i < m; ++i) {
-                avg[i] = (old[i] + next[i]) / 2;
-            }
-            op(avg);
-            for (int i = 0; i < m; ++i) {
-                rhs[i] = old[i] + dt / 2 * apply(old, i);
-            }
-            // (1 - dt/2 A) x = rhs by the Thomas algorithm.
-            double beta = 1 - dt / 2 * di[0];
-            std::vector<double> x(m);
-            x[0] = rhs[0] / beta;
-            for (int i = 1; i < m; ++i) {
-                g[i] = -dt / 2 * up[i - 1] / beta;
-                beta = 1 - dt / 2 * di[i] - (-dt / 2 * lo[i]) * g[i];
-                x[i] = (rhs[i] - (-dt / 2 * lo[i]) * x[i - 1]) / beta;
-            }
-            for (int i = m - 2; i >= 0; --i) {
-                x[i] -= g[i + 1] * x[i + 1];
-            }
-            double change = 0;
-            for (int i = 0; i < m; ++i) {
-                change = std::max(change, std::fabs(x[i] - next[i]));
-            }
-            next = x;
-            if (change < 1e-12 * c0) {
-                break;
-            }
-        }
-        c = next;
-    }
-    return {mid, c};
-}
-
 TEST_F(AssociationSolver, MidRunProfilesFollowTheMethodOfLinesReference) {
     // A rapid monomer-dimer and a nonideal component at 50000 rpm in a
     // 6.0-7.2 cm column, 1200 s into the run: the boundary in mid-cell.
@@ -388,12 +310,14 @@ TEST_F(AssociationSolver, MidRunProfilesFollowTheMethodOfLinesReference) {
         Start(4, 6e-7, {t}, 0.01, rpm);
         RunLammAssoc();
         ASSERT_EQ(snapshots.size(), 1u) << row.name;
-        // The laws as the run set them up.
-        const Reference ref = MethodOfLines(
-            [](double c) {
-                return bModelMonomerDimer ? DimerCoefficients(c) : NonidealCoefficients(c);
-            },
-            Omega2(rpm), top, end, 1.0, t, 4000, 0.5);
+        // The reference: the method of lines on 2000 finite volumes in
+        // Crank-Nicolson steps of 1 s, with the laws as the run set them up;
+        // at these nodes within 4e-5 of the same on 4000 volumes in steps of
+        // 0.5 s, a fiftieth of the tolerance.
+        sectorref::Transport law;
+        law.law = bModelMonomerDimer ? DimerCoefficients : NonidealCoefficients;
+        const sectorref::Profile ref = sectorref::CrankNicolsonProfile(
+            {top, end, 2000, Omega2(rpm)}, law, 1.0, t, static_cast<int>(std::lround(t)));
         // At the solver's nodes from the first cell centre to 7.1 cm, the
         // fitting window (the pile-up at the bottom, a few nodes thick at
         // this grid, is left out), with the fine reference interpolated.

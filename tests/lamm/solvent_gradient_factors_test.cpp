@@ -17,6 +17,7 @@
 #include "state/local_solvent_params.h"
 #include "state/solution_params.h"
 #include "state/solvent_gradient_params.h"
+#include "tests/support/sector_reference.h"
 
 namespace {
 
@@ -353,75 +354,32 @@ TEST_F(LocalSolvent, MovingHatAgreesWithTheFixedGrid) {
     }
 }
 
-// The reference: conservative finite volumes on cells of equal width from
-// meniscus to bottom, no flux through either end, the face fluxes
+// The reference: the method of lines on cells of equal width from meniscus
+// to bottom, no flux through either end, the face fluxes
 // -D(r) dc/dr + s(r) w^2 r c with s(r) = s V Q(r) and D(r) = D V of the
 // compressed solvent, and Crank-Nicolson steps of dt and dt/2 combined by
 // Richardson extrapolation. Returns the cell centres and values at time t.
-struct GradientReference {
-    std::vector<double> r, c;
-};
-
-GradientReference CompressedSolventReference(int cells, double m, double b, double rpm, double s,
-                                             double D, double V, double vbar, double rho0,
-                                             double kappa, double t) {
-    const double h = (b - m) / cells;
+sectorref::Profile CompressedSolventReference(int cells, double m, double b, double rpm, double s,
+                                              double D, double V, double vbar, double rho0,
+                                              double kappa, double t) {
     const double w2 = std::pow(rpm * 2 * M_PI / 60, 2);
     const auto Q = [&](double r) {
         const double pascal = 0.5 * rho0 * 1000 * w2 * (r * r - m * m) * 1e-4;
         const double rho = rho0 / (1 - kappa * pascal / 1e6);
         return (1 - vbar * rho) / (1 - vbar * double(STANDARDDENSITY));
     };
-    // dc/dt = A c: A as lower, diag, upper per cell.
-    std::vector<double> lo(cells, 0), di(cells, 0), up(cells, 0), centre(cells);
-    for (int i = 0; i < cells; ++i) {
-        centre[i] = m + (i + 0.5) * h;
+    const sectorref::Column column{m, b, cells, w2};
+    sectorref::Transport transport;
+    transport.s = s;
+    transport.D = D * V;
+    for (int f = 0; f <= cells; ++f) {
+        transport.sedFactor.push_back(V * Q(m + f * (b - m) / cells));
     }
-    for (int f = 1; f < cells; ++f) {  // the face between cells f - 1 and f
-        const double rf = m + f * h;
-        const double drift = s * 1e-13 * V * Q(rf) * w2 * rf;
-        const double diff = D * V / h;
-        // r_f J_f = r_f (-diff (c_f - c_(f-1)) + drift (c_(f-1) + c_f)/2)
-        const double toLeft = rf * (diff + drift / 2);    // coefficient of c_(f-1)
-        const double toRight = rf * (-diff + drift / 2);  // coefficient of c_f
-        const double wl = centre[f - 1] * h, wr = centre[f] * h;
-        di[f - 1] -= toLeft / wl;
-        up[f - 1] -= toRight / wl;
-        lo[f] += toLeft / wr;
-        di[f] += toRight / wr;
-    }
-    const auto run = [&](int steps) {
-        const double dt = t / steps;
-        std::vector<double> c(cells, 1.0), rhs(cells), a(cells), bb(cells), cc(cells), g(cells);
-        for (int i = 0; i < cells; ++i) {
-            a[i] = -dt / 2 * lo[i];
-            bb[i] = 1 - dt / 2 * di[i];
-            cc[i] = -dt / 2 * up[i];
-        }
-        for (int n = 0; n < steps; ++n) {
-            for (int i = 0; i < cells; ++i) {
-                rhs[i] = c[i] + dt / 2 *
-                                    (di[i] * c[i] + (i > 0 ? lo[i] * c[i - 1] : 0) +
-                                     (i + 1 < cells ? up[i] * c[i + 1] : 0));
-            }
-            double beta = bb[0];
-            c[0] = rhs[0] / beta;
-            for (int i = 1; i < cells; ++i) {
-                g[i] = cc[i - 1] / beta;
-                beta = bb[i] - a[i] * g[i];
-                c[i] = (rhs[i] - a[i] * c[i - 1]) / beta;
-            }
-            for (int i = cells - 2; i >= 0; --i) {
-                c[i] -= g[i + 1] * c[i + 1];
-            }
-        }
-        return c;
-    };
-    const std::vector<double> coarse = run(3600);
-    const std::vector<double> fine = run(7200);
-    GradientReference out{centre, std::vector<double>(cells)};
+    const sectorref::Profile coarse =
+        sectorref::CrankNicolsonProfile(column, transport, 1, t, 3600);
+    sectorref::Profile out = sectorref::CrankNicolsonProfile(column, transport, 1, t, 7200);
     for (int i = 0; i < cells; ++i) {
-        out.c[i] = (4 * fine[i] - coarse[i]) / 3;
+        out.c[i] = (4 * out.c[i] - coarse.c[i]) / 3;
     }
     return out;
 }
@@ -442,7 +400,7 @@ TEST_F(LocalSolvent, CompressedSolventAgainstAMethodOfLinesReference) {
     RunLammFE();
     ASSERT_FALSE(LammSolverState.bSolverFailed);
     ASSERT_EQ(snapshots.size(), 1u);
-    const GradientReference ref = CompressedSolventReference(
+    const sectorref::Profile ref = CompressedSolventReference(
         4000, double(Meniscus.fValue), double(Bottom.fValue), gstest::kRpm, 4, 6e-7, 1.0,
         double(SolutionParams.fVbar), double(1.0f), 5e-3, snapshots[0].time);
     double worst = 0;
