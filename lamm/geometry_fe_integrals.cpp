@@ -39,7 +39,8 @@ double Slope(Local p, double a, double b) {
     return p == Local::L ? -1 / (b - a) : 1 / (b - a);
 }
 
-enum class Kind { Mass, Diff, Sed, Drift };
+// Hat: ∫ g phi_p alone (q unused).
+enum class Kind { Mass, Diff, Sed, Drift, Hat };
 
 // The closed form of the element [a, b] with g = 1.
 double ClosedForm(Kind kind, double a, double b, Local p, Local q) {
@@ -56,6 +57,8 @@ double ClosedForm(Kind kind, double a, double b, Local p, Local q) {
         }
         case Kind::Drift:
             return h / 2 * Slope(q, a, b);
+        case Kind::Hat:
+            return h / 2;
     }
     return 0;
 }
@@ -71,9 +74,18 @@ double Integrand(Kind kind, double a, double b, Local p, Local q, double r) {
             return g * r * Value(p, a, b, r) * Slope(q, a, b);
         case Kind::Drift:
             return g * Value(p, a, b, r) * Slope(q, a, b);
+        case Kind::Hat:
+            return g * Value(p, a, b, r);
     }
     return 0;
 }
+
+// An element integral as the integrand sees it.
+struct Element {
+    Kind kind;
+    double a, b;
+    Local p, q;
+};
 
 // The element integral over [a, b] with the width factor, in pieces split at
 // the taper start; the closed form where the element lies before the taper.
@@ -81,7 +93,10 @@ double OnElement(Kind kind, double a, double b, Local p, Local q) {
     if (!taperUncovered || b <= dTaperStart) {
         return ClosedForm(kind, a, b, p, q);
     }
-    const auto f = [=](double r) { return Integrand(kind, a, b, p, q, r); };
+    // The integrand holds the element by reference: small enough for the
+    // function wrapper to keep it without a heap allocation per integral.
+    const Element e{kind, a, b, p, q};
+    const auto f = [&e](double r) { return Integrand(e.kind, e.a, e.b, e.p, e.q, r); };
     if (a >= dTaperStart) {
         return qromb(f, a, b);
     }
@@ -157,6 +172,13 @@ double HatIntegralGeom(const double* x, int N, int i) {
     if (i < 1 || i > N) {
         return 0;
     }
-    // ∫ g phi_i = ∫ g phi_i (phi_i + phi_neighbour) over each element.
-    return HatMassGeom(x, N, i, i) + HatMassGeom(x, N, i, i - 1) + HatMassGeom(x, N, i, i + 1);
+    // ∫ g phi_i over each element of the hat's support, one integral each.
+    double sum = 0;
+    if (i > 1) {
+        sum += OnElement(Kind::Hat, x[i - 1], x[i], Local::R, Local::R);
+    }
+    if (i < N) {
+        sum += OnElement(Kind::Hat, x[i], x[i + 1], Local::L, Local::L);
+    }
+    return sum;
 }

@@ -14,10 +14,25 @@ bool Neville(const Real* xa, const Real* ya, int n, Real x, Real* y, Real* dy) {
         return false;
     }
     // c and d are the corrections of the current column of Neville's table,
-    // 1-based like the points.
-    std::vector<Real> c(ya + 1, ya + n + 1);
-    c.insert(c.begin(), Real(0));
-    std::vector<Real> d = c;
+    // 1-based like the points: on the stack for the few points of an
+    // extrapolation (Romberg integration runs one for every integral), on the
+    // heap for more.
+    constexpr int kOnStack = 16;
+    Real cStack[kOnStack + 1];
+    Real dStack[kOnStack + 1];
+    std::vector<Real> cHeap, dHeap;
+    Real* c = cStack;
+    Real* d = dStack;
+    if (n > kOnStack) {
+        cHeap.resize(n + 1);
+        dHeap.resize(n + 1);
+        c = cHeap.data();
+        d = dHeap.data();
+    }
+    c[0] = d[0] = Real(0);
+    for (int i = 1; i <= n; ++i) {
+        c[i] = d[i] = ya[i];
+    }
     int ns = 1;
     Real nearest = std::fabs(x - xa[1]);
     for (int i = 2; i <= n; ++i) {

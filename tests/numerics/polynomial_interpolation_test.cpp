@@ -36,6 +36,15 @@ TEST(Polint, InterpolatesPolynomialsExactly) {
         {"single point", {5}, {7}, 100, 7, 0},
         // Midway: the first point is taken, the line adds 2.
         {"line", {1, 3}, {2, 6}, 2, 4, 2},
+        // More points than the routine keeps on the stack: y = 2x + 1 on
+        // eighteen points; 4.5 is equally near 4 and 5, the first counts, the
+        // line adds 1 and every higher term nothing.
+        {"line through eighteen points",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+         {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35},
+         4.5f,
+         10,
+         0},
     };
     for (const PolintCase& c : cases) {
         float y = -999, dy = -999;
