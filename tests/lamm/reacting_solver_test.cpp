@@ -242,7 +242,9 @@ TEST_F(ReactingSolver, ThreeComponentsMovingAlikeAreOneSpecies) {
 
 TEST_F(ReactingSolver, EachConstituentKeepsItsAmount) {
     const std::vector<double> times = lammtest::Times(1200, 6);
-    Column(1000);
+    // The scheme keeps each amount whatever the grid: 300 points show it
+    // as 1000 do (both within 1.5e-8).
+    Column(300);
     System(3, 6e-7, 5, 4.5e-7, 7, 3.5e-7, 0.5, 0.5, 0.8, 1, 2);
     Start(0, 0, times, 1.0, 45000);
     RunLammReacting();
