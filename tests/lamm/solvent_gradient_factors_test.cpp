@@ -408,11 +408,14 @@ TEST_F(LocalSolvent, CompressedSolventAgainstAMethodOfLinesReference) {
         worst = std::max(worst, std::fabs(gstest::ValueAt(snapshots[0], ref.r[i]) - ref.c[i]));
     }
     EXPECT_LT(worst, 1e-4);
-    // The compression shows: the same hour in water differs by far more.
+    // The compression shows: the same hour in water differs by far more
+    // (by 0.1), on a grid coarse enough to show it alike.
     bInhomogeneousSolvent = 0;
+    Allocate(300, false);
     Load(1.0);
     Start(4, 6e-7, {3600}, 0.002);
     RunLammFE();
+    ASSERT_EQ(snapshots.size(), 1u);
     double apart = 0;
     for (std::size_t i = 0; i < ref.r.size() && ref.r[i] < 7.1; ++i) {
         apart = std::max(apart, std::fabs(gstest::ValueAt(snapshots[0], ref.r[i]) - ref.c[i]));
