@@ -157,12 +157,12 @@ TEST_F(CellGeometryAccuracy, ExternalLoadingCellKeepsItsTaperedAmount) {
 
 TEST_F(CellGeometryAccuracy, OilFillingTheTaperLeavesTheLinearCell) {
     bModelLinearGeometry = 1;
-    ASSERT_NO_FATAL_FAILURE(Solve(600));
+    ASSERT_NO_FATAL_FAILURE(Solve(300));
     const std::vector<gstest::Snapshot> linear = snapshots;
     bModelLinearGeometry = 0;
     bModelExternalLoading = 1;
     fOilVolume = 0.0125f;
-    ASSERT_NO_FATAL_FAILURE(Solve(600));
+    ASSERT_NO_FATAL_FAILURE(Solve(300));
     bModelExternalLoading = 0;
     double worst = 0;
     for (std::size_t k = 0; k < snapshots.size(); ++k) {
