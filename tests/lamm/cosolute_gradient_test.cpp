@@ -159,7 +159,9 @@ TEST_F(CosoluteGradient, KeepsItsAmountOverAThreeHourRun) {
     } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "moving hat " << k.movingHat << " CsCl " << k.csCl);
-        Allocate(300, k.movingHat);
+        // The solute goes along on a coarse grid: the co-solute keeps its
+        // amount on its own grid of 200 points.
+        Allocate(100, k.movingHat);
         Load(1.0);
         Start(4, 6e-7, {3600, 7200, 10800}, k.movingHat ? 0.1 : 0.01);
         SolventGradientParams.bNonidealCosolute = k.csCl;
