@@ -35,6 +35,25 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build "$build" -j "$jobs"
 
+# The tests and the fuzz targets make their folders (each session's program
+# folder, the scratch files a fuzz target writes its input into before each
+# run) in a folder of their own on the memory file system where the
+# machine has one: the program's write routine syncs every file it replaces,
+# and on a disk each sync waited for it (3.7 ms a sync, 390 syncs in 21 of
+# the window's tests: 1.5 s of their 10 s). The files, renames and
+# permissions are those of a disk; the folder goes at the end. A memory file
+# system that may not run programs (mounted noexec) is not taken: the install
+# check runs the installed program from a temporary prefix.
+if [ -d /dev/shm ] && test_tmp="$(mktemp -d /dev/shm/velmor-tests.XXXXXX 2>/dev/null)"; then
+    trap 'rm -rf "$test_tmp"' EXIT
+    printf '#!/bin/sh\n' > "$test_tmp/runs" && chmod +x "$test_tmp/runs"
+    if "$test_tmp/runs" 2>/dev/null; then
+        rm -f "$test_tmp/runs"
+        export TMPDIR="$test_tmp"
+    else
+        rm -rf "$test_tmp"
+    fi
+fi
 status=0
 reports=("$build/ctest-report.xml")
 if [ "${VELMOR_FUZZ_SECONDS:-0}" -gt 0 ]; then
@@ -57,24 +76,6 @@ export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
 # faults). Keeping them finds every fault it found before.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:allocator_release_to_os_interval_ms=-1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The tests make their folders (each session's program folder, the scratch
-# files) in a folder of their own on the memory file system where the
-# machine has one: the program's write routine syncs every file it replaces,
-# and on a disk each sync waited for it (3.7 ms a sync, 390 syncs in 21 of
-# the window's tests: 1.5 s of their 10 s). The files, renames and
-# permissions are those of a disk; the folder goes at the end. A memory file
-# system that may not run programs (mounted noexec) is not taken: the install
-# check runs the installed program from a temporary prefix.
-if [ -d /dev/shm ] && test_tmp="$(mktemp -d /dev/shm/velmor-tests.XXXXXX 2>/dev/null)"; then
-    trap 'rm -rf "$test_tmp"' EXIT
-    printf '#!/bin/sh\n' > "$test_tmp/runs" && chmod +x "$test_tmp/runs"
-    if "$test_tmp/runs" 2>/dev/null; then
-        rm -f "$test_tmp/runs"
-        export TMPDIR="$test_tmp"
-    else
-        rm -rf "$test_tmp"
-    fi
-fi
 cd "$build"
 rm -rf gtest-results ctest-report.xml
 # A test that hangs (waits for an answer no script gives), or a stretch of a
