@@ -66,14 +66,16 @@ class ContiFitOptimizers : public ContiFitFixture {
 };
 
 // With noise 0.005: Marquardt-Levenberg, and annealing (from T 2) with its
-// final Marquardt-Levenberg fit, end at least as low as the simplex fit (rmsd at most 1e-3 relative
-// above it), within 0.5 % of its f/f0 and within 0.002 cm of the meniscus the data were made with.
-// Each writes its own progress line: "ML step" for Marquardt-Levenberg, "SA step" and then "ML
-// step" for annealing. The data are a smaller set than the simplex fit's accuracy test uses (20
-// scans 300 s apart, 300 radii 0.004 cm apart, c(s) over 0-10 S on 20 grid points), and the
-// annealing takes 2 temperatures of 20 iterations, since every optimizer here evaluates the
-// objective many times; the minimum all three must reach is the same function's, wherever the
-// coarse grid puts its f/f0.
+// final Marquardt-Levenberg fit, end at least as low as the simplex fit (rmsd
+// at most 1e-3 relative above it), within 0.5 % of its f/f0 and within
+// 0.002 cm of the meniscus the data were made with. Each writes its own
+// progress line: "ML step" for Marquardt-Levenberg, "SA step" and then "ML
+// step" for annealing. The data are a smaller set than the simplex fit's
+// accuracy test uses (20 scans 300 s apart, 300 radii 0.004 cm apart, c(s)
+// over 0-10 S on 20 grid points) and the annealing takes 2 temperatures of
+// 20 iterations, since every optimizer here evaluates the objective many
+// times; the minimum all three must reach is the same function's, wherever
+// the coarse grid puts its f/f0.
 TEST_F(ContiFitOptimizers, EachOptimizerReachesTheSimplexMinimum) {
     velocity_data::Shape shape;
     shape.scans = 20;
