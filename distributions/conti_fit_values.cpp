@@ -53,7 +53,9 @@ void radialInvariantOffsets(int first, int n) {
 
 // The fit of scan s: the constant part, then c(j) times each kernel column
 // interpolated onto the scan's radii; component 1 with unit weight when its
-// amplitude is fixed.
+// amplitude is fixed. A component of weight 0 adds nothing and is passed by:
+// a non-negative solution holds most of its components at 0, and their
+// interpolation was most of the work.
 void scanFit(int s, Constant constant, int n, bool fixedFirst, std::vector<float>& onGrid) {
     float* fit = ppFit[s];
     const int points = pnPoints[s];
@@ -73,6 +75,9 @@ void scanFit(int s, Constant constant, int n, bool fixedFirst, std::vector<float
     float* component = ppComponentSignal[s];
     for (int j = 1; j <= n; ++j) {
         const double weight = fixedFirst && j == 1 ? 1.0 : pContiSolution[j];
+        if (weight == 0) {
+            continue;
+        }
         InterpolateOntoGrid(points, r, component, nGridPoints, pGridRadius, ContiKernel[j][s]);
         for (int p = 1; p <= points; ++p) {
             fit[p] = float(fit[p] + weight * component[p]);

@@ -40,14 +40,15 @@ class ContiFitFixture : public VelocityRunFixture {
         FitControl.bFitRunning = 0;
     }
 
-    // The data of the shape given, c(s) on this many grid points, f/f0 1.5
-    // and meniscus 6.015 floated within 5.95..6.04 cm, the bottom held, and
-    // the optimizer chosen: Marquardt-Levenberg, annealing (3 temperatures of
-    // 100 iterations from T 2, then Marquardt-Levenberg), else the simplex.
-    static void Prepare(const velocity_data::Shape& shape, int gridPoints, bool ml,
-                        bool annealing) {
+    // The data of the shape given, c(s) over 0-sMax S on this many grid
+    // points, f/f0 1.5 and meniscus 6.015 floated within 5.95..6.04 cm, the
+    // bottom held, and the optimizer chosen: Marquardt-Levenberg, annealing (3
+    // temperatures of 100 iterations from T 2, then Marquardt-Levenberg),
+    // else the simplex.
+    static void Prepare(const velocity_data::Shape& shape, int gridPoints, bool ml, bool annealing,
+                        float sMax = 15) {
         velocity_data::Make(shape);
-        velocity_data::SelectCs(gridPoints);
+        velocity_data::SelectCs(gridPoints, sMax);
         CurrentPlots.pDataPlot = std::make_unique<CWINPlot>();
         fContiFf0 = 1.5f;
         bContiFf0Floated = 1;
@@ -67,6 +68,15 @@ class ContiFitFixture : public VelocityRunFixture {
         f.bAnnealFinalSimplex = 0;
         f.fRestartTolerance = 0.01f;
         SeedGaussianDeviate(7);
+    }
+
+    // The same on a small data set (6 scans 600 s apart of 150 radii, c(s)
+    // over 0-10 S on 8 grid points), for what a fit shows, saves, flags and
+    // does on a key: none of it depends on the data's size, and every
+    // evaluation solves a kernel per grid point.
+    static void PrepareSmall(bool ml, bool annealing = false) {
+        Prepare({.scans = 6, .interval = 600, .points = 150, .spacing = 0.008}, 8, ml, annealing,
+                10);
     }
 
     // The texts drawn at (x, y) since the transcript began, in order.

@@ -42,17 +42,6 @@ class ContiFitOptimizers : public ContiFitFixture {
         shape.noise = noise;
         Prepare(shape, 100, ml, annealing);
     }
-    // The same on a small data set (12 scans of 150 radii, 30 grid points),
-    // for what the fits show and save.
-    static void PrepareSmall(bool ml) {
-        velocity_data::Shape shape;
-        shape.scans = 12;
-        shape.interval = 900;
-        shape.points = 150;
-        shape.spacing = 0.008;
-        Prepare(shape, 30, ml, false);
-    }
-
     // The unregularized rmsd at the fitted f/f0 and meniscus, as the fits
     // evaluate it.
     static float ObjectiveAtTheFit() {
@@ -76,24 +65,26 @@ class ContiFitOptimizers : public ContiFitFixture {
     }
 };
 
-// With noise 0.005: Marquardt-Levenberg, and annealing (3 temperatures of
-// 100 iterations from T 2) with its final Marquardt-Levenberg fit, end at
-// least as low as the simplex fit (rmsd at most 1e-3 relative above it),
-// within 0.5 % of its f/f0 and within 0.002 cm of the meniscus the data were
-// made with. Each writes its own progress line: "ML step" for
-// Marquardt-Levenberg, "SA step" and then "ML step" for annealing. The data
-// are a smaller set than the simplex fit's accuracy test uses (20 scans
-// 300 s apart, 300 radii 0.004 cm apart, 40 grid points), since every
-// optimizer here evaluates the objective hundreds of times; the minimum all
-// three must reach is the same function's.
+// With noise 0.005: Marquardt-Levenberg, and annealing (from T 2) with its
+// final Marquardt-Levenberg fit, end at least as low as the simplex fit (rmsd
+// at most 1e-3 relative above it), within 0.5 % of its f/f0 and within
+// 0.002 cm of the meniscus the data were made with. Each writes its own
+// progress line: "ML step" for Marquardt-Levenberg, "SA step" and then "ML
+// step" for annealing. The data are a smaller set than the simplex fit's
+// accuracy test uses (20 scans 300 s apart, 300 radii 0.004 cm apart, c(s)
+// over 0-10 S on 20 grid points) and the annealing takes 2 temperatures of
+// 20 iterations, since every optimizer here evaluates the objective many
+// times; the minimum all three must reach is the same function's, wherever
+// the coarse grid puts its f/f0.
 TEST_F(ContiFitOptimizers, EachOptimizerReachesTheSimplexMinimum) {
     velocity_data::Shape shape;
     shape.scans = 20;
     shape.interval = 300;
     shape.points = 300;
     shape.spacing = 0.004;
-    constexpr int kGridPoints = 40;
-    Prepare(shape, kGridPoints, false, false);
+    constexpr int kGridPoints = 20;
+    constexpr float kSMax = 10;
+    Prepare(shape, kGridPoints, false, false, kSMax);
     ASSERT_TRUE(FitContiModel(nullptr));
     const float simplexFf0 = fContiFf0;
     const float simplexRmsd = ObjectiveAtTheFit();
@@ -107,7 +98,9 @@ TEST_F(ContiFitOptimizers, EachOptimizerReachesTheSimplexMinimum) {
     } cases[] = {{"Marquardt-Levenberg", true, false, 0}, {"annealing", false, true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Prepare(shape, kGridPoints, c.ml, c.annealing);
+        Prepare(shape, kGridPoints, c.ml, c.annealing, kSMax);
+        FitControl.nAnnealTemperatures = 2;
+        FitControl.nAnnealItersPerT = 20;
         session.window().clearDirectDrawing();
         FitContiModel(nullptr);
         const int evaluations = FitControl.nFitSims;

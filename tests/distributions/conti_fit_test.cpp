@@ -170,13 +170,7 @@ TEST_F(ContiFit, TheFinalRunFlagIsSetOnlyForTheClosingRun) {
                  {"annealing", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A small data set: 12 scans of 150 radii, 30 grid points.
-        velocity_data::Shape shape;
-        shape.scans = 12;
-        shape.interval = 900;
-        shape.points = 150;
-        shape.spacing = 0.008;
-        Prepare(shape, 30, c.ml, c.annealing);
+        PrepareSmall(c.ml, c.annealing);
         FitControl.bAlgSimplex = !c.ml && !c.annealing;
         FitControl.bAlgML = c.ml;
         FitControl.bAlgAnnealing = c.annealing;
@@ -253,13 +247,13 @@ std::string ProgressLine() {
     return {};
 }
 
-// A small set (6 scans of 150 radii, c(s) on 10 points) with f/f0 alone
+// The small set (6 scans of 150 radii, c(s) on 8 points) with f/f0 alone
 // floated: with a tolerance no two runs can meet the restarts end at their
 // limit, the fit closes at the best f/f0 found and the progress line of the
 // fit text says so; the next fit from the same start, whose runs agree, ends
 // at the same f/f0 and says nothing of a limit.
 TEST_F(ContiFit, RestartsThatNeverAgreeEndAtTheirLimitAndTheTextSaysSo) {
-    Prepare({.scans = 6, .interval = 600, .points = 150, .spacing = 0.008}, 10, false, false);
+    PrepareSmall(false);
     Meniscus = {0, 6.0f};
     FitControl.fRestartTolerance = -1;
     ASSERT_TRUE(FitContiModel(nullptr)) << session.transcriptText();
