@@ -380,12 +380,14 @@ class ModelMovesGivenBack : public ProgramStartupFixture {
     }
 
     // The two species' velocity scans written to their files, which the
-    // test loads when the user would.
+    // test loads when the user would: four scans 300 s apart, since what is
+    // given back and a Run repeated bit for bit depend neither on how many
+    // scans there are nor on their time span.
     std::vector<std::string> WriteScans() {
         // The simulation takes the species by D; the program's
         // parameterization stays as the user has it.
         const std::uint8_t asM = FitControl.bParamsAsM;
-        velocity_data::Make({.scans = 8, .interval = 600, .points = 150, .spacing = 0.008});
+        velocity_data::Make({.scans = 4, .interval = 300, .points = 150, .spacing = 0.008});
         FitControl.bParamsAsM = asM;
         const fs::path folder = fs::path(session.programFolder()) / "scans";
         fs::create_directories(folder);
@@ -396,7 +398,7 @@ class ModelMovesGivenBack : public ProgramStartupFixture {
     void LoadScansAndChooseCofS(const std::vector<std::string>& files) {
         session.choose(files).enter("1");
         Command(200);
-        ASSERT_EQ(nScans, 8) << session.transcriptText();
+        ASSERT_EQ(nScans, 4) << session.transcriptText();
         Command(275);
         ASSERT_EQ(bModelContinuousInS, 1);
         session.clearTranscript();
