@@ -114,6 +114,7 @@ void TXLAWindow::CmModelElectrophoresisLamm() {
         FitLimitsFollowMeniscusAndBottom();
     }
     if (FitControl.bParamsAsM) {
+        ParkParametrizationForTheNextModel();
         SwitchMassOrDiffusion("Electrophoresis: Lamm equation for discrete species");
     }
 }

@@ -50,12 +50,15 @@ class ModelRunFixture : public ModelWindowFixture {
     // Three scans of one species (4.4 S, 6e-7 cm^2/s) 600 s apart at
     // 50000 rpm, without noise, from a cell of 6.0 to 7.2 cm.
     void LoadVelocityScans() {
+        // The discrete model is chosen first, as a user leaves the model of
+        // a case before: what that model parked comes back onto the cell
+        // and slots it left, before the cell of these scans is set.
+        Command(198);
         Meniscus = Bottom = Baseline = FitParam{};
         ModelParams = ModelParamsRecord{};
         FitLeftLim = FitRightLim = 0;
         Meniscus.fValue = 6.0f;
         Bottom.fValue = 7.2f;
-        Command(198);
         CollectModelParams();
         SetSpeciesOne("1.0", "6.0", "4.4");
         // A case before may have loaded scans generated here: fresh data

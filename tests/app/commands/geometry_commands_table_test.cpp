@@ -623,10 +623,10 @@ void GeometryCommandsTable::ExpectRunProducesFits() {
     }
 }
 
-// Run on a coarse grid: a distribution of finite values with signal, and its
-// fits marked current.
+// Run on a coarse grid of ten components, which shows a distribution as well
+// as a fine one does: finite values with signal, and its fits marked current.
 void GeometryCommandsTable::ExpectRunProducesDistribution() {
-    ModelParams.pValue[9] = 20;
+    ModelParams.pValue[9] = 10;
     if (bModelContiV) {
         // Drifts up to 5 um/s: the kernels' fronts stay a few grid spacings
         // wide for the 200-point grid.
@@ -638,7 +638,7 @@ void GeometryCommandsTable::ExpectRunProducesDistribution() {
     EXPECT_FALSE(session.shownBox("ERROR")) << session.transcriptText();
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
     ASSERT_NE(ContiArrays[1], nullptr);
-    ASSERT_EQ(nKernelComponents, 20);
+    ASSERT_EQ(nKernelComponents, 10);
     double signal = 0;
     for (int i = 1; i <= nKernelComponents; ++i) {
         ASSERT_TRUE(std::isfinite(ContiArrays[1][i])) << i;

@@ -379,18 +379,37 @@ class ModelMovesGivenBack : public ProgramStartupFixture {
         HelpMessagesOff();
     }
 
-    // The two species' velocity scans by Load New Files, then c(s).
-    void LoadScansAndChooseCofS() {
-        velocity_data::Make({.scans = 8, .interval = 600, .points = 150, .spacing = 0.008});
+    // The two species' velocity scans written to their files, which the
+    // test loads when the user would: four scans 300 s apart, since what is
+    // given back and a Run repeated bit for bit depend neither on how many
+    // scans there are nor on their time span.
+    std::vector<std::string> WriteScans() {
+        // The simulation takes the species by D; the program's
+        // parameterization stays as the user has it.
+        const std::uint8_t asM = FitControl.bParamsAsM;
+        velocity_data::Make({.scans = 4, .interval = 300, .points = 150, .spacing = 0.008});
+        FitControl.bParamsAsM = asM;
         const fs::path folder = fs::path(session.programFolder()) / "scans";
         fs::create_directories(folder);
-        const std::vector<std::string> files =
-            velocity_data::WriteScansAndFree(folder.string() + "/");
+        return velocity_data::WriteScansAndFree(folder.string() + "/");
+    }
+
+    // The scans by Load New Files, then c(s).
+    void LoadScansAndChooseCofS(const std::vector<std::string>& files) {
         session.choose(files).enter("1");
         Command(200);
-        ASSERT_EQ(nScans, 8) << session.transcriptText();
+        ASSERT_EQ(nScans, 4) << session.transcriptText();
         Command(275);
         ASSERT_EQ(bModelContinuousInS, 1);
+        session.clearTranscript();
+    }
+    // The same with the species by D and s, as the models of the Model menu
+    // find them from the test's c(s).
+    void LoadScansAndChooseCofS() {
+        ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS(WriteScans()));
+        if (FitControl.bParamsAsM) {
+            Command(217);
+        }
         session.clearTranscript();
     }
 
@@ -455,55 +474,113 @@ TEST_F(ModelMovesGivenBack, CofSAfterTheElectrophoresisModelRunsOnTheCellsBottom
     EXPECT_EQ(CalculateRmsd(), rmsd);
 }
 
-// The discrete species by M and s through a model that takes D and s, c(s)
-// and the discrete model again: the slots hold D while the model is chosen
-// and the same M after it, with the menu mark of M and s.
-class ParametrizationAfterARoundTrip : public ModelMovesGivenBack,
-                                       public testing::WithParamInterface<int> {};
+// The round trip of the discrete species through a model that takes D and
+// s: the model, chosen before the scans are loaded or after, and the
+// parameterization, by M and s or by D and s, that the discrete model had
+// before it.
+struct RoundTrip {
+    int model;
+    // The species whose slots the model holds by D: the nonideal models
+    // have one, the others keep their slots as they are.
+    int speciesByD;
+    bool scansFirst;
+    bool byM;
+};
 
-TEST_P(ParametrizationAfterARoundTrip, TheDiscreteModelOpensByMWithTheSameMasses) {
-    ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS());
+std::string RoundTripName(const testing::TestParamInfo<RoundTrip>& info) {
+    return std::to_string(info.param.model) +
+           (info.param.scansFirst ? "_ScansLoadedBefore" : "_ScansLoadedBetween") +
+           (info.param.byM ? "_ByM" : "_ByD");
+}
+
+// The discrete species through a model that takes D and s, c(s) and the
+// discrete model again: the slots hold D while the model is chosen, and the
+// parameterization the discrete model had comes back with the same values,
+// with the menu mark of M and s. The scans loaded while the model is chosen
+// leave the round trip as it is.
+class ParametrizationAfterARoundTrip : public ModelMovesGivenBack,
+                                       public testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(ParametrizationAfterARoundTrip, TheDiscreteModelOpensAsItWasLeft) {
+    const RoundTrip& trip = GetParam();
+    const std::vector<std::string> files = WriteScans();
+    if (trip.scansFirst) {
+        ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS(files));
+    }
     Command(198);
     ASSERT_EQ(bModelDiscreteSpecies, 1);
-    if (!FitControl.bParamsAsM) {
+    if ((FitControl.bParamsAsM != 0) != trip.byM) {
         Command(217);
     }
-    ASSERT_EQ(FitControl.bParamsAsM, 1);
-    ASSERT_TRUE(platform::mainWindow().isChecked(217));
-    // Two species typed by M and s.
-    ModelParams.pValue[1] = 50000.0f;
+    ASSERT_EQ(FitControl.bParamsAsM, trip.byM ? 1 : 0);
+    ASSERT_EQ(platform::mainWindow().isChecked(217), trip.byM);
+    // Two species typed by M and s, or by D and s (D in 1e-7 cm^2/s, M in
+    // g/mol: neither can be taken for the other).
+    const float first = trip.byM ? 50000.0f : 7.2f;
+    const float second = trip.byM ? 150000.0f : 4.2f;
+    ModelParams.pValue[1] = first;
     ModelParams.pValue[5] = 4.0f;
-    ModelParams.pValue[2] = 150000.0f;
+    ModelParams.pValue[2] = second;
     ModelParams.pValue[6] = 7.0f;
     ApplyModelParams();
-    // D = s RT / ((1 - v*rho) M) with s in S and D in 1e-7 cm^2/s.
-    const double buoyancy = 1.0 - SolutionParams.fVRho;
-    ASSERT_GT(buoyancy, 0.1);
-    const double d1 = 4.0e-6 * fRT / (buoyancy * 50000.0);
-    ASSERT_GT(d1, 1.0) << "a D that cannot be told from an M";
 
     session.clearTranscript();
-    Command(GetParam());
+    Command(trip.model);
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
     EXPECT_EQ(FitControl.bParamsAsM, 0);
     EXPECT_FALSE(platform::mainWindow().isChecked(217));
+    // RT at the scans' 20 C, or at the 20 C assumed without scans.
+    const double rt = 8.314462618e7 * 293.15;
+    EXPECT_NEAR(fRT, rt, 1e-3 * rt);
+    // By M, D = s RT / ((1 - v*rho) M) with s in S and D in 1e-7 cm^2/s.
+    const double buoyancy = 1.0 - SolutionParams.fVRho;
+    ASSERT_GT(buoyancy, 0.1);
+    const double d1 = trip.byM ? 4.0e-6 * fRT / (buoyancy * first) : first;
     EXPECT_NEAR(ModelParams.pValue[1], d1, 1e-5 * d1);
+    const bool secondByD = trip.speciesByD >= 2;
+    const double d2 = trip.byM && secondByD ? 7.0e-6 * fRT / (buoyancy * second) : second;
+    EXPECT_NEAR(ModelParams.pValue[2], d2, 1e-5 * d2);
+    const double rtOfTheSwitch = fRT;
 
-    Command(275);
+    if (trip.scansFirst) {
+        Command(275);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS(files));
+    }
     ASSERT_EQ(bModelContinuousInS, 1);
-    EXPECT_EQ(FitControl.bParamsAsM, 1);
-    EXPECT_TRUE(platform::mainWindow().isChecked(217));
+    EXPECT_EQ(FitControl.bParamsAsM, trip.byM ? 1 : 0);
+    EXPECT_EQ(platform::mainWindow().isChecked(217), trip.byM);
     Command(198);
     ASSERT_EQ(bModelDiscreteSpecies, 1);
-    EXPECT_EQ(FitControl.bParamsAsM, 1);
-    EXPECT_TRUE(platform::mainWindow().isChecked(217));
-    EXPECT_NEAR(ModelParams.pValue[1], 50000.0, 0.5);
+    EXPECT_EQ(FitControl.bParamsAsM, trip.byM ? 1 : 0);
+    EXPECT_EQ(platform::mainWindow().isChecked(217), trip.byM);
+    // By M, the D held turns into M at the RT of the scans loaded since,
+    // which the 20 C assumed without scans approximates: the same M when
+    // nothing was loaded in between.
+    const double sinceTheSwitch = trip.byM ? fRT / rtOfTheSwitch : 1.0;
+    EXPECT_NEAR(sinceTheSwitch, 1.0, 1e-3);
+    EXPECT_NEAR(ModelParams.pValue[1], first * sinceTheSwitch, 1e-5 * first);
     EXPECT_EQ(ModelParams.pValue[5], 4.0f);
-    EXPECT_NEAR(ModelParams.pValue[2], 150000.0, 1.5);
+    EXPECT_NEAR(ModelParams.pValue[2], second * (secondByD ? sinceTheSwitch : 1.0), 1e-5 * second);
     EXPECT_EQ(ModelParams.pValue[6], 7.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(NonidealModels, ParametrizationAfterARoundTrip, testing::Values(227, 893));
+// The models that take D and s, the nonideal ones and electrophoresis, each
+// in every order.
+std::vector<RoundTrip> RoundTrips() {
+    std::vector<RoundTrip> trips;
+    for (const auto& [model, speciesByD] : {std::pair{227, 1}, {893, 1}, {291, 4}}) {
+        for (const bool scansFirst : {true, false}) {
+            for (const bool byM : {true, false}) {
+                trips.push_back({model, speciesByD, scansFirst, byM});
+            }
+        }
+    }
+    return trips;
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelsByD, ParametrizationAfterARoundTrip, testing::ValuesIn(RoundTrips()),
+                         RoundTripName);
 
 // Every global of the generated table as it is now: the plain records byte
 // for byte, the records of strings, vectors and hooks by a copy compared with
