@@ -7,6 +7,7 @@
 // ratio (the smaller scale wins, centred in the viewport).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -229,6 +230,9 @@ class MetafileRecorder : public Canvas {
     ~MetafileRecorder() override;
 
     std::shared_ptr<const Metafile> close();
+    // Room for this many operations before the list grows again: a picture
+    // drawn anew records about as many operations as the last time.
+    void reserve(std::size_t ops);
 
     void setMapping(const Mapping& mapping) override;
     Mapping mapping() const override;
@@ -258,8 +262,10 @@ class MetafileRecorder : public Canvas {
     Bitmap grab(Rect source) override;
 
   private:
-    // Records the operation with its coordinates mapped into the extent.
-    void record(DrawOp op);
+    // Records the operation with its coordinates mapped into the extent,
+    // constructed in its place in the list.
+    template <class Op>
+    void record(Op&& op);
 
     struct State {
         Mapping mapping;

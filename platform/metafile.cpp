@@ -190,11 +190,16 @@ std::shared_ptr<const Metafile> MetafileRecorder::close() {
     return std::make_shared<const Metafile>(std::exchange(ops_, {}), extent_);
 }
 
-void MetafileRecorder::record(DrawOp op) {
+void MetafileRecorder::reserve(std::size_t ops) {
+    ops_.reserve(ops);
+}
+
+template <class Op>
+void MetafileRecorder::record(Op&& op) {
+    DrawOp& added = ops_.emplace_back(std::forward<Op>(op));
     if (mapping_.mode != MapMode::Pixels) {
-        transformInPlace(op, deviceTransform(mapping_));
+        transformInPlace(added, deviceTransform(mapping_));
     }
-    ops_.push_back(std::move(op));
 }
 
 void MetafileRecorder::setMapping(const Mapping& mapping) {

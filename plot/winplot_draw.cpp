@@ -50,6 +50,9 @@ bool CWINPlot::Draw() {
 bool CWINPlot::DrawOnce() {
     bPointOutsideRange = false;
     platform::MetafileRecorder dc(PlotLogicalExtent());
+    if (hMetafile) {
+        dc.reserve(hMetafile->ops().size());
+    }
     dc.setBrush(kHollowBrush);
     dc.setPen(kNullPen);
     DrawBackgroundAndBands(dc);

@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline std::vector<std::string> FileLines(const std::string& path) {
@@ -16,7 +18,14 @@ inline std::vector<std::string> FileLines(const std::string& path) {
     return lines;
 }
 
+// The bytes are copied by the stream library in one call: the tests are
+// built without optimization, where taking them one by one through an
+// iterator is slow.
 inline std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::ostringstream text;
+    if (in) {
+        text << in.rdbuf();
+    }
+    return std::move(text).str();
 }

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -27,6 +26,7 @@
 #include "data/scan_file.h"
 #include "numerics/arrays.h"
 #include "state/preference_settings.h"
+#include "tests/support/file_lines.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ std::map<std::string, std::string> FilesUnder(const std::string& folder) {
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_regular_file()) {
-            std::ifstream in(it->path(), std::ios::binary);
-            files[it->path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            files[it->path().string()] = FileText(it->path().string());
         }
     }
     return files;

@@ -178,11 +178,16 @@ TEST_P(ContiModelPairs, OfferedFieldsHoldTheNewModelsQuantities) {
     const Pair& p = GetParam();
     ASSERT_NO_FATAL_FAILURE(LoadSpecies());
     ASSERT_NO_FATAL_FAILURE(Choose(p.a->item));
-    // A coarse grid for the Run; every other field as offered. A's range as
-    // the user confirmed it untouched: the values held, not their rounded
-    // text.
-    ASSERT_NO_FATAL_FAILURE(EnterParameters([&p](platform::Transfer& record) {
-        ParamsText(record, 405) = "12";
+    // A coarse grid, which B takes over: twelve points where B is run and
+    // must find the species; else the coarsest grid every model takes (a
+    // discrete point and three of the distribution), since a Run of A
+    // matters by what it leaves behind, not by what it resolves, and each
+    // grid point is a solve of the Lamm equation. Every other field as
+    // offered. A's range as the user confirmed it untouched: the values
+    // held, not their rounded text.
+    const bool runB = p.runA && p.b->runChecked;
+    ASSERT_NO_FATAL_FAILURE(EnterParameters([&p, runB](platform::Transfer& record) {
+        ParamsText(record, 405) = runB ? "12" : "4";
         if (p.a->item == kSizeShape || p.a->item == kSizeShapePlusDiscrete) {
             ParamsText(record, kFf0Count) = "3";
         }
@@ -206,7 +211,7 @@ TEST_P(ContiModelPairs, OfferedFieldsHoldTheNewModelsQuantities) {
                               : p.a->item == kCofSInvariantD ? startValues_[kDLabel]
                                                              : startD;
     ExpectOfferedQuantities(Offered(), offered, invariantD, p.b->ownRatio);
-    if (!p.b->runChecked || !p.runA) {
+    if (!runB) {
         // A chosen again offers its own range: taken back from B, converted
         // back, or kept from when the user left it.
         session.clearTranscript();

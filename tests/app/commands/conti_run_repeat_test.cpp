@@ -1,16 +1,17 @@
 // A distribution Run repeated on unchanged data and settings gives the same
-// distribution, whether it is the first Run after the load or the fifth, and
-// whether the data were loaded again in between. Two species (3 and 7 S at
+// distribution, whether it is the first Run after the load or a later one,
+// and whether the data were loaded again in between. Two species (3 and 7 S at
 // f/f0 1.25, loadings 0.4 and 0.6) in eight scans 600 s apart, simulated by
 // the program's discrete-species model with noise 0.005, written into files
 // and loaded from them by the Load command; c(s) on 30 points (at the data's
 // f/f0, and at an f/f0 not yet fitted with P 0.68), c(s) with time- and
 // radial-invariant noise, c(M) and c(s,f/f0) (on twelve s values, on data
 // pre-averaged at 0.003 cm, as that model asks), each chosen by its command
-// and Run five times. The computation is the same every time, and so are the
+// and Run three times. The computation is the same every time, and so are the
 // numbers: the first maximum-entropy solve of a Run once converged to the
 // tolerance the previous search had left, which made the first Run of a
-// setting differ from its later ones.
+// setting differ from its later ones. The second Run shows that fault, the
+// third that the later Runs stay with the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,7 +174,7 @@ const RepeatCase kRepeatCases[] = {
     {"c(s,f/f0)", 595, nullptr, nullptr, false, "0.003"},
 };
 
-TEST_F(ContiRunRepeat, FiveRunsGiveOneDistributionWithAndWithoutReload) {
+TEST_F(ContiRunRepeat, ThreeRunsGiveOneDistributionWithAndWithoutReload) {
     for (const bool reload : {false, true}) {
         for (const RepeatCase& c : kRepeatCases) {
             SCOPED_TRACE(std::string(c.name) + (reload ? ", reloaded between" : ""));
@@ -182,7 +183,7 @@ TEST_F(ContiRunRepeat, FiveRunsGiveOneDistributionWithAndWithoutReload) {
             ASSERT_NO_FATAL_FAILURE(Load(files));
             ASSERT_NO_FATAL_FAILURE(Choose(c.command, c.ff0, c.level, c.noise));
             std::vector<float> first;
-            for (int run = 1; run <= 5; ++run) {
+            for (int run = 1; run <= 3; ++run) {
                 if (reload && run > 1) {
                     ASSERT_NO_FATAL_FAILURE(Load(files));
                 }

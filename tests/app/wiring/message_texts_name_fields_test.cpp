@@ -20,13 +20,13 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/file_lines.h"
 
 namespace {
 
@@ -291,10 +291,8 @@ TEST(MessageTexts, NoTextOfTheProgramNamesAFunction) {
             if (path.extension() != ".cpp" && path.extension() != ".h") {
                 continue;
             }
-            std::ifstream file(path);
             names.push_back(fs::relative(path, VELMOR_SOURCE_DIR).string());
-            sources.emplace_back(std::istreambuf_iterator<char>(file),
-                                 std::istreambuf_iterator<char>());
+            sources.push_back(FileText(path.string()));
         }
     }
     EXPECT_GT(sources.size(), 100u);
