@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform::headless::Event;
 
-// A cheap planner run: a coarse grid, hourly scans, epsilon 0.01, two
-// profile parameters and annealing off.
+// A cheap planner run: a coarse grid, hourly scans, epsilon 0.05, one
+// profile parameter (a search of a few dozen simulations, refined twice with
+// restarts all the same) and annealing off.
 class MinimizeTimeToEq : public ModelWindowFixture {
   protected:
     void SetUp() override {
@@ -45,8 +46,8 @@ class MinimizeTimeToEq : public ModelWindowFixture {
         ModelWindowFixture::TearDown();
     }
     static void CheapEntries(platform::Transfer& r) {
-        TimeToEqField(r, 617).text = "0.02";
-        TimeToEqField(r, 619).text = "2";
+        TimeToEqField(r, 617).text = "0.05";
+        TimeToEqField(r, 619).text = "1";
         TimeToEqField(r, 643).text = "4";
     }
     long calls_ = 0;
@@ -74,7 +75,7 @@ TEST_F(MinimizeTimeToEq, RunsAndLeavesItsResultFolder) {
     const std::string folder = Folder(1);
     char status[600];
     std::snprintf(status, sizeof status,
-                  "epsilon = 0.0200: t(const) = %.0f h, t(opt) = %.0f h, saved in %s", p.tConst,
+                  "epsilon = 0.0500: t(const) = %.0f h, t(opt) = %.0f h, saved in %s", p.tConst,
                   p.tOpt, (folder + "/optimizedoverspeedsteps1.txt").c_str());
     EXPECT_EQ(window->szStatusLine, status);
     EXPECT_TRUE(window->bShowStatusLine);
