@@ -189,8 +189,8 @@ TEST_F(DriftFitStart, ThePhotophysicsRateLeavesZeroAndFitsAsFromInsideItsRange) 
 }
 
 // The signal rises as 1 + 0.5 t/h; a c(s) fit on 20 points over 0-10 S
-// (the one species lies in it; more points give the same drift) floats the
-// linear drift.
+// (the one species lies in it; 100 points give the same drift to 0.2 %)
+// floats the linear drift.
 TEST_F(DriftFitStart, TheLinearDriftOfCofSLeavesZeroAndFitsAsFromInsideItsRange) {
     constexpr double kGrowth = 0.5;
     ASSERT_NO_FATAL_FAILURE(LoadRisingScans(kGrowth));

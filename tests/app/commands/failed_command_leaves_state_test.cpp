@@ -561,7 +561,7 @@ void MonteCarloOfIntegratedS(Session& session, const std::string& folder, int) {
 
 // A cheap planner run (epsilon 0.05, one programme parameter over 4 h) that
 // writes its scans and method file; the search's random start simplices are
-// drawn the same in every run. One parameter keeps the search to a few dozen
+// drawn the same in every run. One parameter keeps the search under a hundred
 // simulations, and it still refines twice with restarts, so the failures
 // made a third and two thirds into it fall inside the search.
 void PlanTimeToEquilibrium(Session& session, const std::string&, int) {

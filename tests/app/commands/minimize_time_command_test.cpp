@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 using platform::headless::Event;
 
 // A cheap planner run: a coarse grid, hourly scans, epsilon 0.05, one
-// profile parameter (a search of a few dozen simulations, refined twice with
-// restarts all the same) and annealing off.
+// profile parameter (a search of well under a hundred simulations, refined
+// twice with restarts all the same) and annealing off.
 class MinimizeTimeToEq : public ModelWindowFixture {
   protected:
     void SetUp() override {

@@ -3,8 +3,8 @@
 // the second species' loading, s and D and the extinction coefficients
 // asked after it, five scans of points 0.01 cm apart generated at 50000 rpm
 // with noise 0.005 (species 1: 0.6, 4 S, 6e-7 cm^2/s; species 2: 0.4, 8 S,
-// 4e-7 cm^2/s; log10 ks -1, log10 kd -2), then log10 ks and species 1's s started off the
-// truth, floated and fitted (215).
+// 4e-7 cm^2/s; log10 ks -1, log10 kd -2), then log10 ks and species 1's s
+// started off the truth, floated and fitted (215).
 #include <gtest/gtest.h>
 
 #include <cmath>

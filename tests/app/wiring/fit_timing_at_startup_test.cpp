@@ -63,8 +63,9 @@ class FitTimingAtStartup : public GenerateAtStartupFixture {
     // c(s) on 11 points over 1-6 S (the generated peak's 3.5, 4 and 4.5 S
     // among them) with f/f0 floated from 1.25 and the meniscus from 6.19 cm
     // (the scans' is 6.2 cm), within 6.17-6.205 cm as asked the first time
-    // the meniscus floats. The grid holds the whole species, so the Fit comes
-    // to the values a grid over 0-15 S comes to, at a third of the kernels.
+    // the meniscus floats. The grid holds the whole species, so the Fit moves
+    // as one over 0-15 S does (f/f0, meniscus and rmsd within 2 %), at a
+    // third of the kernels.
     void FloatFrictionalRatioAndMeniscus() {
         session.dialog([](platform::Transfer& record) {
             runfittest::EnterCofS(record);
