@@ -9,6 +9,7 @@
 #include "equilibrium/planner_hooks.h"
 #include "equilibrium/planner_optimize.h"
 #include "equilibrium/planner_params.h"
+#include "numerics/random_numbers.h"
 #include "plot/auxiliary_plots.h"
 #include "state/model_flags.h"
 #include "tests/app/failed_command_checks.h"
@@ -166,11 +167,13 @@ TEST_F(MinimizeTimeToEq, AnEpsilonNeverReachedSavesNothingAndTheStatusLineSaysWh
 // A run that fails half-way in a result folder that is there already (the
 // user's, or one an earlier run that saved nothing left) removes only what it
 // wrote: the folder and its files stay, and so do the results of the run
-// before.
+// before. Both runs draw the search's random start simplices alike, so the
+// failing one takes the course the counted one took.
 TEST_F(MinimizeTimeToEq, AFailedRunRemovesOnlyWhatItWroteIntoItsFolder) {
     int looks = 0;
     {
         const failedcommand::FailureAtQueueLook counting(session, 0);
+        SeedGaussianDeviate(874);
         session.dialog(CheapEntries).enterShown().enterShown().enterShown();
         Command(874);
         looks = counting.Looks();
@@ -187,6 +190,7 @@ TEST_F(MinimizeTimeToEq, AFailedRunRemovesOnlyWhatItWroteIntoItsFolder) {
     };
     const auto before = resultFiles();
 
+    SeedGaussianDeviate(874);
     session.dialog(CheapEntries).enterShown().enterShown().enterShown();
     const failedcommand::FailureAtQueueLook failure(session, looks / 2);
     Command(874);
