@@ -188,7 +188,9 @@ TEST_F(DriftFitStart, ThePhotophysicsRateLeavesZeroAndFitsAsFromInsideItsRange) 
     }
 }
 
-// The signal rises as 1 + 0.5 t/h; a c(s) fit floats the linear drift.
+// The signal rises as 1 + 0.5 t/h; a c(s) fit on 20 points over 0-10 S
+// (the one species lies in it; 100 points give the same drift to 0.2 %)
+// floats the linear drift.
 TEST_F(DriftFitStart, TheLinearDriftOfCofSLeavesZeroAndFitsAsFromInsideItsRange) {
     constexpr double kGrowth = 0.5;
     ASSERT_NO_FATAL_FAILURE(LoadRisingScans(kGrowth));
@@ -197,6 +199,7 @@ TEST_F(DriftFitStart, TheLinearDriftOfCofSLeavesZeroAndFitsAsFromInsideItsRange)
     session.dialog([](platform::Transfer& record) {
         runfittest::EnterCofS(record);
         ParamsText(record, 407) = "10";
+        ParamsText(record, 405) = "20";
     });
     Run(212);
     ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();

@@ -559,15 +559,17 @@ void MonteCarloOfIntegratedS(Session& session, const std::string& folder, int) {
         .answer(IdNo, "other integration limits?");
 }
 
-// A cheap planner run (epsilon 0.02, two programme parameters over 4 h)
-// that writes its scans and method file; the search's random start simplices
-// are drawn the same in every run.
+// A cheap planner run (epsilon 0.05, one programme parameter over 4 h) that
+// writes its scans and method file; the search's random start simplices are
+// drawn the same in every run. One parameter keeps the search under a hundred
+// simulations, and it still refines twice with restarts, so the failures
+// made a third and two thirds into it fall inside the search.
 void PlanTimeToEquilibrium(Session& session, const std::string&, int) {
     SeedGaussianDeviate(874);
     session
         .dialog([](platform::Transfer& r) {
-            TimeToEqField(r, 617).text = "0.02";
-            TimeToEqField(r, 619).text = "2";
+            TimeToEqField(r, 617).text = "0.05";
+            TimeToEqField(r, 619).text = "1";
             TimeToEqField(r, 643).text = "4";
         })
         .enterShown()

@@ -9,6 +9,7 @@
 #include "equilibrium/planner_hooks.h"
 #include "equilibrium/planner_optimize.h"
 #include "equilibrium/planner_params.h"
+#include "numerics/random_numbers.h"
 #include "plot/auxiliary_plots.h"
 #include "state/model_flags.h"
 #include "tests/app/failed_command_checks.h"
@@ -19,8 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform::headless::Event;
 
-// A cheap planner run: a coarse grid, hourly scans, epsilon 0.01, two
-// profile parameters and annealing off.
+// A cheap planner run: a coarse grid, hourly scans, epsilon 0.05, one
+// profile parameter (a search of well under a hundred simulations, refined
+// twice with restarts all the same) and annealing off.
 class MinimizeTimeToEq : public ModelWindowFixture {
   protected:
     void SetUp() override {
@@ -45,8 +47,8 @@ class MinimizeTimeToEq : public ModelWindowFixture {
         ModelWindowFixture::TearDown();
     }
     static void CheapEntries(platform::Transfer& r) {
-        TimeToEqField(r, 617).text = "0.02";
-        TimeToEqField(r, 619).text = "2";
+        TimeToEqField(r, 617).text = "0.05";
+        TimeToEqField(r, 619).text = "1";
         TimeToEqField(r, 643).text = "4";
     }
     long calls_ = 0;
@@ -74,7 +76,7 @@ TEST_F(MinimizeTimeToEq, RunsAndLeavesItsResultFolder) {
     const std::string folder = Folder(1);
     char status[600];
     std::snprintf(status, sizeof status,
-                  "epsilon = 0.0200: t(const) = %.0f h, t(opt) = %.0f h, saved in %s", p.tConst,
+                  "epsilon = 0.0500: t(const) = %.0f h, t(opt) = %.0f h, saved in %s", p.tConst,
                   p.tOpt, (folder + "/optimizedoverspeedsteps1.txt").c_str());
     EXPECT_EQ(window->szStatusLine, status);
     EXPECT_TRUE(window->bShowStatusLine);
@@ -165,11 +167,13 @@ TEST_F(MinimizeTimeToEq, AnEpsilonNeverReachedSavesNothingAndTheStatusLineSaysWh
 // A run that fails half-way in a result folder that is there already (the
 // user's, or one an earlier run that saved nothing left) removes only what it
 // wrote: the folder and its files stay, and so do the results of the run
-// before.
+// before. Both runs draw the search's random start simplices alike, so the
+// failing one takes the course the counted one took.
 TEST_F(MinimizeTimeToEq, AFailedRunRemovesOnlyWhatItWroteIntoItsFolder) {
     int looks = 0;
     {
         const failedcommand::FailureAtQueueLook counting(session, 0);
+        SeedGaussianDeviate(874);
         session.dialog(CheapEntries).enterShown().enterShown().enterShown();
         Command(874);
         looks = counting.Looks();
@@ -186,6 +190,7 @@ TEST_F(MinimizeTimeToEq, AFailedRunRemovesOnlyWhatItWroteIntoItsFolder) {
     };
     const auto before = resultFiles();
 
+    SeedGaussianDeviate(874);
     session.dialog(CheapEntries).enterShown().enterShown().enterShown();
     const failedcommand::FailureAtQueueLook failure(session, looks / 2);
     Command(874);

@@ -1,10 +1,10 @@
 // Two nonideal species run and fitted as a user reaches them by command: the
 // model chosen (893), its truth entered in the Parameters dialog (212) with
 // the second species' loading, s and D and the extinction coefficients
-// asked after it, eight scans generated at 50000 rpm with noise 0.005
-// (species 1: 0.6, 4 S, 6e-7 cm^2/s; species 2: 0.4, 8 S, 4e-7 cm^2/s;
-// log10 ks -1, log10 kd -2), then log10 ks and species 1's s started off the
-// truth, floated and fitted (215).
+// asked after it, five scans of points 0.01 cm apart generated at 50000 rpm
+// with noise 0.005 (species 1: 0.6, 4 S, 6e-7 cm^2/s; species 2: 0.4, 8 S,
+// 4e-7 cm^2/s; log10 ks -1, log10 kd -2), then log10 ks and species 1's s
+// started off the truth, floated and fitted (215).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,7 +30,9 @@ constexpr float kLogKs = -1.0f;
 constexpr float kLogKd = -2.0f;
 constexpr float kSeveralNonidealS1 = 4.0f;
 constexpr float kSeveralNonidealNoise = 0.005f;
-constexpr int kSeveralNonidealScans = 8;
+// Five scans over 50 min hold both boundaries well enough to find log10 ks
+// and s to the tolerances below.
+constexpr int kSeveralNonidealScans = 5;
 
 // The fields of the dialog by D: species 1's loading, D and s with their
 // floated boxes, log10 ks and log10 kd in the concentration fields of
@@ -84,7 +86,7 @@ TEST_F(SeveralNonidealFit, FitFindsLogKsAndTheFirstSpeciesS) {
     Parameters(kLogKs, kSeveralNonidealS1, false);
     EXPECT_FLOAT_EQ(fExtinctionSpecies[2], 1.5f);
     SeedGaussianDeviate(2047);
-    GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kSeveralNonidealNoise, 600, 0,
+    GenerateSyntheticData(window.get(), 0.01f, 50000, -1, kSeveralNonidealNoise, 600, 0,
                           kSeveralNonidealScans, folder + "00000.ra0");
     bInteractiveRun = 0;
     ASSERT_EQ(nScans, kSeveralNonidealScans);

@@ -75,11 +75,14 @@ class FitOutcomeTextsAtStartup : public GenerateAtStartupFixture {
 };
 
 // The key comes at the sixth simulation of the first simplex round; the
-// model keeps the best vertex found so far.
+// model keeps the best vertex found so far. The Fit floats f/f0 on 11 points
+// over 1-6 S, which hold the generated species whole.
 TEST_F(FitOutcomeTextsAtStartup, AFitStoppedByAKeySaysSoOnceAndInItsText) {
     ASSERT_NO_FATAL_FAILURE(GenerateCoarseOneSpecies());
     ASSERT_NO_FATAL_FAILURE(ChooseCofS([](platform::Transfer& record) {
-        ParamsText(record, 405) = "30";
+        ParamsText(record, 406) = "1";
+        ParamsText(record, 407) = "6";
+        ParamsText(record, 405) = "11";
         ParamsState(record, 416) = true;
     }));
     Command(213);
