@@ -81,7 +81,18 @@ function(velmor_add_unity_name_checks)
              COMMAND ${_expect} sh -c "\"$@\"; exit 0" check ${_check} ${_fixture_list})
     set_tests_properties(Unity.AClashNamedWithSuccessIsRefused PROPERTIES PASS_REGULAR_EXPRESSION
         "the check exited with status 0 although it had a fault to name")
+    # The table of made pairs, each a form the check reads (a later
+    # declarator, a return type with parentheses in angle brackets, a
+    # file-local name of an inner namespace, a using-declaration or a
+    # "using enum" beside a header's name, a macro another source tests),
+    # built apart and as one batch in both orders: each pair whose batch
+    # fails or computes otherwise is named in its own words, and the
+    # harmless pair is named by nothing.
+    add_test(NAME Unity.MadePairsBuiltApartAndBatchedAgreeWithTheCheck
+             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/compare_made_pairs.py
+                     ${CMAKE_CXX_COMPILER} ${PROJECT_SOURCE_DIR}/tests/unity/pairs)
     set_tests_properties(Unity.NoTwoSourcesOfATargetShareAFileLocalName
                          Unity.AClashIsNamedAndFails Unity.AClashNamedWithSuccessIsRefused
+                         Unity.MadePairsBuiltApartAndBatchedAgreeWithTheCheck
                          PROPERTIES LABELS unity)
 endfunction()

@@ -20,9 +20,21 @@ that name in every later source of its batch that includes the header: as an
 ambiguous name, a class defined twice, or a call that silently goes to the
 file-local function. A type alias at namespace scope names its type for the
 later sources too, so another source's alias of the name to another type, or
-its class of the name, clashes with it. Which sources share a batch moves
+its class of the name, clashes with it. A file-local name of an inner
+namespace hides a header's name of an enclosing namespace from a later
+source's code in the inner one; a using-declaration, or a "using enum" (each
+enumerator), beside a header's name of the same namespace takes a later
+source's call wherever the header's function is defined; a macro left
+defined turns a later source's #ifdef. Which sources share a batch moves
 whenever a source is added, so this check treats every source of a target as
 if all were in one batch.
+
+Every declarator of a declaration is read ("constexpr int kA = 1, kB = 2;"),
+and a function's return type may hold parentheses inside angle brackets
+("std::function<void(int)> Name(...)") or be a decltype(...). Not read: names
+a macro's expansion declares, operators (their overloads differ by type,
+which this reading does not tell), and a variable of a pointer-to-function
+type written without an alias ("int (*name)(int)").
 
     check_unity_names.py [--headers <folder>] <list>...
 
@@ -34,7 +46,9 @@ source", "is a macro left defined and defined in more than one source", "is
 brought in as ... and defined in ...", "of the namespace ..., which ...
 brings into every later source of its batch ..., is defined in ...", "is
 file-local in ... and declared in the same namespace by <header>, which
-<source> includes", "is a type alias of ... and ..."), and the count of
+<source> includes", "is a type alias of ... and ...", "is file-local in the
+namespace ... and declared in the enclosing namespace ...", "is a macro left
+defined in ... and tested in ..."), and the count of
 faults last; exits with 1 when there is one.
 """
 import os
@@ -131,7 +145,15 @@ def declared_name(decl):
     operator)."""
     depth = 0
     previous = []
+    skip_to = 0
     for index, (kind, value, line) in enumerate(decl):
+        if index < skip_to:
+            previous.append((kind, value, line))
+            continue
+        if value == "(" and previous and previous[-1][1] in ("decltype", "alignas", "__attribute__"):
+            skip_to = skip_balanced(decl, index, "(", ")")
+            previous.append((kind, value, line))
+            continue
         if value == "<":
             depth += 1
         elif value == ">":
@@ -178,6 +200,18 @@ class Definitions:
         # The names file-local only as constants, which a declaration with
         # "extern" in an included header makes names of the whole program.
         self.constants = set()
+        # The enumerators of each enumeration, scoped or not, by its name
+        # with its namespace.
+        self.enums = {}
+        # Its namespace-scope "using enum" declarations: the enumeration
+        # named, the namespaces around it and its line.
+        self.using_enums = []
+        # The named namespaces it opens (as "a::b"), where a later source's
+        # file-local name of the same namespace hides an enclosing one's.
+        self.opened = set()
+        # The macros its preprocessor lines test (#ifdef, #ifndef,
+        # defined(...)), with the line of the first test.
+        self.tested = {}
 
     def add(self, path, name, line, local):
         key = "::".join(path + [name])
@@ -187,6 +221,8 @@ class Definitions:
 DEFINE = re.compile(r"#\s*define\s+([A-Za-z_]\w*)")
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 UNDEF = re.compile(r"#\s*undef\s+([A-Za-z_]\w*)")
+IFDEF = re.compile(r"#\s*ifn?def\s+([A-Za-z_]\w*)")
+DEFINED = re.compile(r"\bdefined\s*\(?\s*([A-Za-z_]\w*)")
 
 
 def macros(pre_lines):
@@ -201,11 +237,29 @@ def macros(pre_lines):
     return defined
 
 
+def tested_macros(pre_lines):
+    """The macros the preprocessor lines test, with the line of the first
+    test."""
+    tested = {}
+    for text, line in pre_lines:
+        text = text.strip()
+        names = []
+        if match := IFDEF.match(text):
+            names.append(match.group(1))
+        if re.match(r"#\s*(?:el)?if\b", text):
+            names += DEFINED.findall(text)
+        for name in names:
+            tested.setdefault(name, line)
+    return tested
+
+
 def parse(text, declarations=False):
     all_toks = list(tokens(text))
     toks = [t for t in all_toks if t[0] != "pre"]
     found = Definitions(declarations)
-    found.macros = macros((value, line) for kind, value, line in all_toks if kind == "pre")
+    pre_lines = [(value, line) for kind, value, line in all_toks if kind == "pre"]
+    found.macros = macros(pre_lines)
+    found.tested = tested_macros(pre_lines)
     found.includes = [match.group(1) for kind, value, _ in all_toks if kind == "pre"
                       if (match := INCLUDE.match(value.strip()))]
     # The namespaces around the point reached: (name or None for an anonymous
@@ -231,6 +285,9 @@ def parse(text, declarations=False):
                 j += 1
             if j < len(toks) and toks[j][1] == "{":
                 scopes.append((names, not names))
+                path = [name for scope_names, _ in scopes for name in scope_names]
+                if path:
+                    found.opened.add("::".join(path))
                 i = j + 1
             else:
                 end = skip_to_end(toks, j)
@@ -284,6 +341,11 @@ def declaration(toks, i, scopes, found):
         first = toks[i][1] if i < len(toks) else ""
     if first in ("static_assert", "friend", "extern"):
         return skip_to_end(toks, i)
+    if first == "using" and i + 1 < len(toks) and toks[i + 1][1] == "enum":
+        end = skip_to_end(toks, i)
+        named = "".join(value for _, value, _ in toks[i + 2 : end - 1]).lstrip(":")
+        found.using_enums.append((named, path, toks[i][2]))
+        return end
     if first == "using" or first == "typedef":
         end = skip_to_end(toks, i)
         declared = toks[i + 1 : end - 1]
@@ -297,12 +359,7 @@ def declaration(toks, i, scopes, found):
             if not in_anonymous and not found.declarations and named is not None:
                 found.aliases.setdefault("::".join(path + [name]), (named, line))
         return end
-    decl = []
-    j = i
-    while j < len(toks) and toks[j][1] not in ("(", "=", "{", ";", "["):
-        decl.append(toks[j])
-        j += 1
-    words = [v for _, v, _ in decl]
+    j, words = declaration_head(toks, i)
     if words and (words[0] in CLASS_KEYS or words[0] == "enum"):
         return type_definition(toks, i, j, path, in_anonymous, found)
     is_static = "static" in words
@@ -319,10 +376,68 @@ def declaration(toks, i, scopes, found):
     if is_function and not has_body and not found.declarations:
         return end
     local = in_anonymous or is_static or (is_const and not is_inline and not is_function)
-    found.add(path, name, line, local)
-    if local and not in_anonymous and not is_static:
-        found.constants.add("::".join(path + [name]))
+    # "constexpr int kA = 1, kB = 2;" declares every name after a comma too.
+    names = [(name, line)]
+    if not is_function:
+        names += [(t[1], t[2]) for t in later_declarators(toks, j, end)]
+    for name, line in names:
+        found.add(path, name, line, local)
+        if local and not in_anonymous and not is_static:
+            found.constants.add("::".join(path + [name]))
     return end
+
+
+def declaration_head(toks, i):
+    """The index of the token that ends the head of the declaration at i
+    (its first '(', '=', '{', ';' or '[' outside angle brackets and outside
+    decltype(...), so that "std::function<void(int)> Name(...)" reads to
+    Name's parameters), and the head's words outside angle brackets."""
+    j = i
+    angle = 0
+    words = []
+    while j < len(toks):
+        kind, value, _ = toks[j]
+        previous = toks[j - 1][1] if j > i else ""
+        if value == "(" and (angle > 0 or previous in ("decltype", "alignas", "__attribute__")):
+            j = skip_balanced(toks, j, "(", ")")
+            continue
+        if angle == 0 and value in ("(", "=", "{", ";", "["):
+            break
+        if value == "<" and previous != "operator":
+            angle += 1
+        elif value == ">" and angle > 0:
+            angle -= 1
+        elif angle == 0 and kind == "word":
+            words.append(value)
+        j += 1
+    return j, words
+
+
+def later_declarators(toks, j, end):
+    """The names declared after the first declarator of a declaration whose
+    first declarator ends at j and whose ';' lies before end: each follows a
+    comma outside brackets, and is the last word before its initializer."""
+    names = []
+    depth = 0
+    k = j
+    while k < end - 1:
+        value = toks[k][1]
+        if value in ("(", "[", "{"):
+            depth += 1
+        elif value in (")", "]", "}"):
+            depth -= 1
+        elif value == "," and depth == 0:
+            declarator = []
+            k += 1
+            while k < end - 1 and toks[k][1] not in ("=", "(", "{", "[", ","):
+                declarator.append(toks[k])
+                k += 1
+            words = [t for t in declarator if t[0] == "word" and t[1] not in NOT_A_NAME]
+            if words:
+                names.append(words[-1])
+            continue
+        k += 1
+    return names
 
 
 def alias_name(toks, i, end):
@@ -401,13 +516,17 @@ def type_definition(toks, i, j, path, in_anonymous, found):
         found.add(path, name, line, in_anonymous)
         if not in_anonymous:
             found.types.setdefault("::".join(path + [name]), line)
-    if head[0][1] == "enum" and (len(head) < 2 or head[1][1] not in ("class", "struct")):
+    if head[0][1] == "enum":
+        scoped = len(head) >= 2 and head[1][1] in ("class", "struct")
+        enumerators = found.enums.setdefault("::".join(path + [names[-1][1]]), []) if names else []
         expect_name = True
         k = j + 1
         while k < body_end - 1:
             kind, value, line = toks[k]
             if expect_name and kind == "word":
-                found.add(path, value, line, in_anonymous)
+                if not scoped:
+                    found.add(path, value, line, in_anonymous)
+                enumerators.append(value)
                 expect_name = False
             elif value == ",":
                 expect_name = True
@@ -417,11 +536,17 @@ def type_definition(toks, i, j, path, in_anonymous, found):
             k += 1
     # Variables declared with the type: "struct {...} kTable[] = ...;".
     end = skip_to_end(toks, body_end)
-    declarators = [t for t in toks[body_end : end - 1] if t[0] == "word" and t[1] not in NOT_A_NAME]
-    if declarators:
-        words = {t[1] for t in toks[i:j]}
-        local = in_anonymous or "static" in words or "const" in words
-        found.add(path, declarators[0][1], declarators[0][2], local)
+    first = []
+    k = body_end
+    while k < end - 1 and toks[k][1] not in ("=", "(", "{", "[", ","):
+        first.append(toks[k])
+        k += 1
+    declarators = [t for t in first if t[0] == "word" and t[1] not in NOT_A_NAME][-1:]
+    declarators += later_declarators(toks, k, end)
+    words = {t[1] for t in toks[i:j]}
+    local = in_anonymous or "static" in words or "const" in words
+    for declarator in declarators:
+        found.add(path, declarator[1], declarator[2], local)
     return end
 
 
@@ -457,7 +582,10 @@ class Headers:
         # that declare each name with its namespace.
         self.members = {}
         self.declaring = {}
+        self.enums = {}
         for path, found in self.found.items():
+            for key, enumerators in found.enums.items():
+                self.enums.setdefault(key, enumerators)
             for key, line in list(found.local.items()) + list(found.shared.items()):
                 namespace, _, name = key.rpartition("::")
                 self.members.setdefault(namespace, set()).add(name)
@@ -528,9 +656,22 @@ def main(arguments):
         # The sources that reach each header.
         reaching = {}
         reached_by = {}
+        # The enumerations the sources and the headers define, the
+        # using-enum declarations, the macros tested and the namespaces
+        # opened, by source.
+        enums = dict(headers.enums) if headers else {}
+        using_enums = []
+        tested = {}
+        opened = {}
         for source in sources:
             with open(source, encoding="utf-8", errors="replace") as handle:
                 found = parse(handle.read())
+            for key, enumerators in found.enums.items():
+                enums.setdefault(key, enumerators)
+            using_enums += [(source, named, scope, line) for named, scope, line in found.using_enums]
+            for name, line in found.tested.items():
+                tested.setdefault(name, []).append((source, line))
+            opened[source] = found.opened
             reached = headers.reached(source, found.includes) if headers else set()
             reached_by[source] = reached
             for header in reached:
@@ -552,6 +693,17 @@ def main(arguments):
                 usings.setdefault(name, []).append((source, named, line))
             for name, (named, line) in found.aliases.items():
                 aliases.setdefault(name, []).append((source, named, line))
+        # "using enum E;" at namespace scope brings every enumerator of E
+        # into that namespace, for every later source of the batch, as a
+        # using-declaration of each would.
+        for source, named, scope, line in using_enums:
+            for depth in range(len(scope), -1, -1):
+                key = "::".join(scope[:depth] + [named])
+                if key in enums:
+                    for enumerator in enums[key]:
+                        usings.setdefault("::".join(scope + [enumerator]), []).append(
+                            (source, f"{key}::{enumerator} (using enum {named})", line))
+                    break
         for name, places in sorted(local.items()):
             others = [p for p in shared.get(name, []) if p[0] not in {s for s, _ in places}]
             everywhere = places + others
@@ -598,6 +750,50 @@ def main(arguments):
                               f"declared in the same namespace by {header}:{line}, which "
                               f"{others[0]} includes")
                         break
+        # A name a using-declaration (or a using-enum) brings into a
+        # namespace beside the same name a header declares there: a later
+        # source that includes the header calls one of the two overloads, or
+        # meets an ambiguous name, wherever the header's is defined.
+        for name, uses in sorted(usings.items()):
+            using_sources = {source for source, _, _ in uses}
+            for header, line in headers.declaring.get(name, []) if headers else ():
+                if all(named.split(" ")[0] == name for _, named, _ in uses):
+                    continue
+                others = [s for s in reaching.get(header, []) if s not in using_sources]
+                if others:
+                    faults += 1
+                    brought = " and ".join(f"{named} at {source}:{line}" for source, named, line in uses)
+                    print(f"{target}: {name} is brought in as {brought} and declared in the same "
+                          f"namespace by {header}:{line}, which {others[0]} includes")
+                    break
+        # A file-local name of an inner namespace hides the same name of an
+        # enclosing namespace from every later source of the batch whose
+        # code lies in the inner one: its call of the header's function goes
+        # to the file-local one without an error.
+        for key, places in sorted(local.items()):
+            namespace, _, name = key.rpartition("::")
+            if not namespace:
+                continue
+            defining = {source for source, _ in places}
+            scope = namespace.split("::")
+            reported = False
+            for depth in range(len(scope) - 1, -1, -1):
+                enclosing = "::".join(scope[:depth] + [name])
+                for header, line in headers.declaring.get(enclosing, []) if headers else ():
+                    others = [s for s in reaching.get(header, []) if s not in defining
+                              and any(o == namespace or o.startswith(namespace + "::")
+                                      for o in opened.get(s, ()))]
+                    if others:
+                        faults += 1
+                        reported = True
+                        print(f"{target}: {name} is file-local in the namespace {namespace} "
+                              f"in {places_text(places)} and declared in the enclosing "
+                              f"namespace {'::'.join(scope[:depth]) or 'the global one'} by "
+                              f"{header}:{line}, which {others[0]} includes and whose code "
+                              f"in {namespace} then finds the file-local one")
+                        break
+                if reported:
+                    break
         for name, places in sorted(macros_left.items()):
             sources_of = {source for source, _ in places}
             # A macro rewrites the same word in every later source, whatever
@@ -615,6 +811,16 @@ def main(arguments):
                 faults += 1
                 print(f"{target}: {name} is a macro left defined and defined in more than one "
                       f"source: {places_text(everywhere)}")
+        # A macro left defined that another source tests with #ifdef,
+        # #ifndef or defined(): in one batch after it, that source takes the
+        # other branch, without any error.
+        for name, places in sorted(macros_left.items()):
+            sources_of = {source for source, _ in places}
+            testing = [p for p in tested.get(name, []) if p[0] not in sources_of]
+            if testing:
+                faults += 1
+                print(f"{target}: {name} is a macro left defined in {places_text(places)} and "
+                      f"tested in {places_text(testing)}")
         # A name a using-declaration or an alias brings in may be brought in
         # again as the same thing, and meets any other of the same name.
         for name, uses in sorted(usings.items()):

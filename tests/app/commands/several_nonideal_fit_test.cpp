@@ -37,10 +37,10 @@ constexpr int kSeveralNonidealScans = 5;
 // The fields of the dialog by D: species 1's loading, D and s with their
 // floated boxes, log10 ks and log10 kd in the concentration fields of
 // species 2 and 3, and the second species' loading, s and D.
-constexpr int kLoading1 = 405, kD1 = 406, kS1Field = 407;
+constexpr int kLoading1 = 405, kD1Field = 406, kS1Field = 407;
 constexpr int kLoading1Box = 402, kD1Box = 403, kS1Box = 404;
 constexpr int kLogKsField = 412, kLogKsBox = 409, kLogKdField = 419, kLogKdBox = 416;
-constexpr int kLoading2 = 443, kS2 = 414, kD2 = 413;
+constexpr int kLoading2 = 443, kS2Field = 414, kD2 = 413;
 
 class SeveralNonidealFit : public FitWindowFixture {
   protected:
@@ -56,12 +56,12 @@ class SeveralNonidealFit : public FitWindowFixture {
     void Parameters(float logKs, float s1, bool floated) {
         session.dialog([=](Transfer& record) {
             const std::pair<int, std::string> entries[] = {{kLoading1, "0.6"},
-                                                           {kD1, "6"},
+                                                           {kD1Field, "6"},
                                                            {kS1Field, std::to_string(s1)},
                                                            {kLogKsField, std::to_string(logKs)},
                                                            {kLogKdField, std::to_string(kLogKd)},
                                                            {kLoading2, "0.4"},
-                                                           {kS2, "8"},
+                                                           {kS2Field, "8"},
                                                            {kD2, "4"},
                                                            {kSignalPerConcField, "1"}};
             for (const auto& [id, value] : entries) {

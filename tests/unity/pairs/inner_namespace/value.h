@@ -1,0 +1,5 @@
+// A function of the global namespace that another library defines
+// (library.cpp), declared for the pair's second source.
+#pragma once
+
+int Value(double x);
