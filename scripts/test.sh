@@ -81,11 +81,13 @@ rm -rf gtest-results ctest-report.xml
 # A test that hangs (waits for an answer no script gives), or a stretch of a
 # program outside its tests, is ended by the test watchdog after 10 minutes
 # (VELMOR_TEST_TIME_LIMIT) not counting its waits for a processor, which names it; a whole program once it has used
-# 40 minutes of processor time (VELMOR_TEST_PROGRAM_TIME_LIMIT; the slowest
-# uses about 9), which no load makes it use. CTest stops a program still
-# running after 60 minutes of the clock, twice what the slowest took at a load
-# of 13 to 26, so that the run still ends with its count inside CI's 90
-# minutes. CTest's report lists every entry,
+# 40 minutes of processor time (VELMOR_TEST_PROGRAM_TIME_LIMIT; the slowest,
+# the window's, ran 428 s on one core of the last measured CI run), which no
+# load makes it use. The one limit of the whole run is CI's: a cold .ci/run
+# within 25 minutes on two cores (README). CTest stops a program still
+# running after 60 minutes of the clock: no part of those 25 minutes, but the
+# last stop behind the watchdog, so that a program the watchdog could not end
+# still leaves the run with its count. CTest's report lists every entry,
 # so that one that crashed or leaked is counted even where it wrote no
 # results; its listing of the entries tells which write results, and its
 # output which it stopped at their limit. Of a long output the start and the
