@@ -57,13 +57,6 @@ void StopRealtimeUpdate() {
     }
 }
 
-// The window shows what the program holds after a load that left no data.
-void ShowNoData(TXLAWindow* window) {
-    if (window) {
-        CallHook(LoadHooks.showNoData, window);
-    }
-}
-
 // A load under way: the loaded set is set aside while the new one is read
 // and built, and comes back as it was, with the meniscus, bottom, baseline,
 // parameters, species and noise choices of its analysis, unless the load ends

@@ -18,9 +18,6 @@ struct DataSetHooks {
     // window to be painted again. Both are called only with a window.
     std::function<void(TXLAWindow*, const std::string&)> writeDebugLog;
     std::function<void(TXLAWindow*)> requestRedraw;
-    // Main window: shows that no data are loaded (after a load that failed
-    // and left the set empty): the start-up title and a window without plots.
-    std::function<void(TXLAWindow*)> showNoData;
 
     // Model fits: forget that the meniscus and bottom variation ranges were
     // confirmed for the data.

@@ -239,8 +239,3 @@ void TXLAWindow::LetPaintWhileRunWaits(bool waiting) {
         RequestRedraw();
     }
 }
-
-void TXLAWindow::ShowNoData() {
-    platform::mainWindow().setTitle(szStartTitle);
-    RequestRedraw();
-}

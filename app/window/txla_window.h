@@ -182,8 +182,6 @@ class TXLAWindow : public platform::WindowHandler {
     // A run that waits for the user's key lets the window paint meanwhile
     // and asks for the repaint (true), or takes the window back (false).
     void LetPaintWhileRunWaits(bool waiting);
-    // Shows that no data are loaded: the start-up title and a repaint.
-    void ShowNoData();
     // Appends the text to the diagnostics log while diagnostics are on; a
     // null text only prepares the log.
     void WriteDebugLog(const char* text);

@@ -67,7 +67,6 @@ void InstallWindowLoadHooks() {
         window->WriteDebugLog(text.c_str());
     };
     LoadHooks.requestRedraw = [](TXLAWindow* window) { window->RequestRedraw(); };
-    LoadHooks.showNoData = [](TXLAWindow* window) { window->ShowNoData(); };
     // Without a window the buttons are made or removed without drawing.
     LoadHooks.showNoiseButtons = [](TXLAWindow* window, bool show) {
         if (window) {

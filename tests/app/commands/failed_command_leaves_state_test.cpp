@@ -725,7 +725,8 @@ class TriggeredCommandAtStartup : public CommandAtStartup,
             return;
         }
         const std::thread::id thread = std::this_thread::get_id();
-        const int code = trigger == Trigger::KeyInSecondSet ? ' ' : platform::KeyEscape;
+        const int code =
+            trigger == Trigger::KeyInSecondSet ? ' ' : static_cast<int>(platform::KeyEscape);
         for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
             platform::Message key;
             key.kind = kind;

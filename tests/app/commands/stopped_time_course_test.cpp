@@ -155,7 +155,7 @@ TEST_F(StoppedTimeCourse, ThatCannotBeWrittenKeepsTheCourseBeforeAndSaysSo) {
             session.clearTranscript();
             const std::map<std::string, std::string> before = write_faults::snapshot(at);
             ASSERT_EQ(CourseFiles(at), complete);
-            Key(stopped ? platform::KeyEscape : 'r', false);
+            Key(stopped ? static_cast<int>(platform::KeyEscape) : 'r', false);
             {
                 std::optional<write_faults::UnwritableFolder> unwritable;
                 std::optional<platform::FailingWritesForTests> full;

@@ -100,7 +100,7 @@ std::vector<RecordState> HookRecords() {
               Hook(&DataToolHookTable::calculateTINoise, "calculateTINoise"),
               Hook(&DataToolHookTable::showDataRange, "showDataRange")),
         Check("LoadHooks", LoadHooks, Hook(&DS::writeDebugLog, "writeDebugLog"),
-              Hook(&DS::requestRedraw, "requestRedraw"), Hook(&DS::showNoData, "showNoData"),
+              Hook(&DS::requestRedraw, "requestRedraw"),
               Hook(&DS::forgetMeniscusBottomLimits, "forgetMeniscusBottomLimits"),
               Hook(&DS::resetMeniscusBottomRanges, "resetMeniscusBottomRanges"),
               Hook(&DS::decideLoadingsAsShown, "decideLoadingsAsShown"),
