@@ -7,6 +7,7 @@
 // itself and switches the noise fits on.
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/conti_s_variants.h"
+#include "app/commands/model_data_kinds.h"
 #include "app/commands/model_selection.h"
 #include "app/commands/parked_model_settings.h"
 #include "app/window/modal_message.h"
@@ -71,9 +72,6 @@ std::uint8_t* const kBaseStepClearedFlags[] = {
     &bModelContiSDiscreteFromEst,
     &bModelLinearRods,
 };
-constexpr int kBaseStepUncheckedItems[] = {291, 501, 526, 503, 502, 511, 510, 595, 598,
-                                           277, 278, 279, 288, 513, 514, 531, 587, 585,
-                                           539, 521, 602, 872, 603, 548, 870, 887, 950};
 
 }  // namespace
 
@@ -221,8 +219,12 @@ bool TXLAWindow::ContinuousBaseStep() {
     for (std::uint8_t* flag : kBaseStepClearedFlags) {
         *flag = 0;
     }
-    for (int id : kBaseStepUncheckedItems) {
-        CheckItem(id, false);
+    // The marks of the continuous models go with their flags, but those of
+    // the plain c(M) and c(s), which this step sets itself.
+    for (int id : ModelMenuItems()) {
+        if (IsContinuousModel(id) && id != 235 && id != 275) {
+            CheckItem(id, false);
+        }
     }
     // The area extrapolation of ls-g*(s) is a transform of its own, not a
     // distribution of the continuous models: it is left as any other model,

@@ -36,46 +36,48 @@ bool ModelWithLammFlag() {
 // before the plain discrete species. Every command whose row has model kinds
 // is here, and only those.
 constexpr struct {
-    int id;              // the model's command
-    bool (*selected)();  // the model flags say that this model is selected
+    int id;                   // the model's command
+    bool (*selected)();       // the model flags say that this model is selected
+    bool continuous = false;  // a distribution of the continuous models
 } kRecognition[] = {
     {645, [] { return bEqTestMode != 0; }},
     {293, [] { return bModelVanHoldeWeischet && bLsgAreaExtrapolation; }},
     {292, [] { return bModelVanHoldeWeischet != 0; }},
     {284, [] { return bModelSedEq[0] != 0; }},
     {523, [] { return bModelSedEq[1] != 0; }},
-    {522, ModelWithContinuousFlag<&bModelDlsRhTime>},
-    {503, ModelWithContinuousFlag<&bModelDlsRh>},
-    {502, ModelWithContinuousFlag<&bModelDlsD>},
-    {513, ModelWithContinuousFlag<&bModelContiV>},
-    {501, ModelWithContinuousFlag<&bModelElectroLsgV>},
-    {510, ModelWithContinuousFlag<&bModelZoneLsgStar>},
-    {511, ModelWithContinuousFlag<&bModelZoneContiS>},
-    {539, ModelWithContinuousFlag<&bModelLsgStarPlusDiscrete>},
-    {950, ModelWithContinuousFlag<&bModelHybrid>},
-    {288, ModelWithContinuousFlag<&bModelLsGStar>},
-    {595, ModelWithContinuousFlag<&bModelCsFf0>},
-    {598, ModelWithContinuousFlag<&bModelCsFf0Discrete>},
-    {548, ModelWithContinuousFlag<&bModelBimodal>},
-    {870, ModelWithContinuousFlag<&bModelBimodalPlusDiscrete>},
-    {602, ModelWithContinuousFlag<&bModelFixFf0FloatVbar>},
-    {603, ModelWithContinuousFlag<&bModelWormlike>},
-    {872, ModelWithContinuousFlag<&bModelScalingLaw>},
-    {887, ModelWithContinuousFlag<&bModelFMScaling>},
-    {526, ModelWithContinuousFlag<&bModelContiSInvariantD>},
-    {514, ModelWithContinuousFlag<&bModelConformational>},
-    {521, ModelWithContinuousFlag<&bModelLinearRods>},
-    {587, ModelWithContinuousFlag<&bModelContiSMsTable>},
-    {585, ModelWithContinuousFlag<&bModelContiSDiscreteFromEst>},
+    {522, ModelWithContinuousFlag<&bModelDlsRhTime>, true},
+    {503, ModelWithContinuousFlag<&bModelDlsRh>, true},
+    {502, ModelWithContinuousFlag<&bModelDlsD>, true},
+    {513, ModelWithContinuousFlag<&bModelContiV>, true},
+    {501, ModelWithContinuousFlag<&bModelElectroLsgV>, true},
+    {510, ModelWithContinuousFlag<&bModelZoneLsgStar>, true},
+    {511, ModelWithContinuousFlag<&bModelZoneContiS>, true},
+    {539, ModelWithContinuousFlag<&bModelLsgStarPlusDiscrete>, true},
+    {950, ModelWithContinuousFlag<&bModelHybrid>, true},
+    {288, ModelWithContinuousFlag<&bModelLsGStar>, true},
+    {595, ModelWithContinuousFlag<&bModelCsFf0>, true},
+    {598, ModelWithContinuousFlag<&bModelCsFf0Discrete>, true},
+    {548, ModelWithContinuousFlag<&bModelBimodal>, true},
+    {870, ModelWithContinuousFlag<&bModelBimodalPlusDiscrete>, true},
+    {602, ModelWithContinuousFlag<&bModelFixFf0FloatVbar>, true},
+    {603, ModelWithContinuousFlag<&bModelWormlike>, true},
+    {872, ModelWithContinuousFlag<&bModelScalingLaw>, true},
+    {887, ModelWithContinuousFlag<&bModelFMScaling>, true},
+    {526, ModelWithContinuousFlag<&bModelContiSInvariantD>, true},
+    {514, ModelWithContinuousFlag<&bModelConformational>, true},
+    {521, ModelWithContinuousFlag<&bModelLinearRods>, true},
+    {587, ModelWithContinuousFlag<&bModelContiSMsTable>, true},
+    {585, ModelWithContinuousFlag<&bModelContiSDiscreteFromEst>, true},
     {531,
      [] {
          return ContinuousModelSelected() && (bModelContiSPlusDiscrete || bDiscreteComponentByMass);
-     }},
-    {277, ModelWithContinuousFlag<&bModelCMInvariantD>},
-    {278, ModelWithContinuousFlag<&bModelPowerLaw>},
-    {279, ModelWithContinuousFlag<&bModelVbarM>},
-    {275, ModelWithContinuousFlag<&bModelContinuousInS>},
-    {235, ContinuousModelSelected},
+     },
+     true},
+    {277, ModelWithContinuousFlag<&bModelCMInvariantD>, true},
+    {278, ModelWithContinuousFlag<&bModelPowerLaw>, true},
+    {279, ModelWithContinuousFlag<&bModelVbarM>, true},
+    {275, ModelWithContinuousFlag<&bModelContinuousInS>, true},
+    {235, ContinuousModelSelected, true},
     {536, ModelWithLammFlag<&bModelDlsStokesRadii>},
     {890, ModelWithLammFlag<&bModelDlsCumulants>},
     {291, ModelWithLammFlag<&bModelElectrophoresis>},
@@ -134,6 +136,11 @@ std::vector<const CommandRow*> ModelsInOrderOfRecognition() {
 
 std::string ModelName(const CommandRow& model) {
     return model.model.name ? model.model.name : CommandCaption(model.id);
+}
+
+bool IsContinuousModel(int id) {
+    return std::any_of(std::begin(kRecognition), std::end(kRecognition),
+                       [id](const auto& model) { return model.id == id && model.continuous; });
 }
 
 const CommandRow* SelectedModel() {

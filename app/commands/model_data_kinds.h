@@ -23,6 +23,10 @@ std::vector<const CommandRow*> ModelsInOrderOfRecognition();
 // command's caption.
 std::string ModelName(const CommandRow& model);
 
+// Whether the command id selects one of the continuous models' distributions
+// (the flags set bModelContinuous for it, with the variant's own flag).
+bool IsContinuousModel(int id);
+
 // The row of the model the flags select; null when no model is selected.
 const CommandRow* SelectedModel();
 // The kinds of data the selected model runs on; with no model selected,

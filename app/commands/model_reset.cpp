@@ -1,9 +1,13 @@
 // The common reset of the model flags that every model command performs
 // before it selects its own model, and the c(M) test of the selection.
+#include <vector>
+
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/model_selection.h"
 #include "app/commands/parked_model_settings.h"
 #include "app/hooks/model_reset_hooks.h"
+#include "app/window/command_table.h"
+#include "app/window/menu_resource.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
@@ -19,12 +23,16 @@
 
 namespace {
 
-// The model items whose check marks the reset removes; the light-scattering
-// items come last once more, so they end unchecked whatever happened before.
-constexpr int kModelItems[] = {198, 280, 281, 282, 291, 501, 536, 197, 229, 520, 228, 227, 893, 235,
-                               526, 275, 267, 277, 278, 279, 288, 539, 950, 503, 522, 502, 292, 293,
-                               284, 523, 246, 511, 510, 513, 514, 531, 521, 585, 587, 595, 598, 602,
-                               603, 872, 887, 548, 870, 890, 198, 536, 522, 503, 502};
+// The items of the menu and its sub-menus whose rows select a model.
+void CollectModelItems(const std::vector<platform::MenuItem>& items, std::vector<int>& out) {
+    for (const platform::MenuItem& item : items) {
+        CollectModelItems(item.popup, out);
+        const CommandRow* row = item.id != 0 ? FindCommand(item.id) : nullptr;
+        if (row && row->model.kinds != 0) {
+            out.push_back(item.id);
+        }
+    }
+}
 
 // Every flag the reset clears after the discrete species, in its order.
 std::uint8_t* const kClearedFlags[] = {
@@ -121,7 +129,7 @@ void TXLAWindow::ResetModelFlags() {
     // An open M* display belongs to the data as the previous model saw them.
     CallHook(ModelResetHooks.endEquilibriumDisplay);
     platform::Window& menu = platform::mainWindow();
-    for (int id : kModelItems) {
+    for (int id : ModelMenuItems()) {
         menu.checkItem(id, false);
     }
     // The plots and the fit information of the previous model go from the
@@ -129,8 +137,10 @@ void TXLAWindow::ResetModelFlags() {
     RequestRedraw();
 }
 
-std::span<const int> ModelMenuItems() {
-    return kModelItems;
+std::vector<int> ModelMenuItems() {
+    std::vector<int> items;
+    CollectModelItems(MainMenu(), items);
+    return items;
 }
 
 bool CofMModelSelected() {

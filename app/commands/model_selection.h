@@ -2,7 +2,7 @@
 // is selected, and the hooks through which the other subsystems ask for it.
 #pragma once
 
-#include <span>
+#include <vector>
 
 // The selected model is the c(M) distribution itself: a continuous model over
 // molar masses that is none of the c(s) variants.
@@ -14,8 +14,12 @@ void InstallModelSelectionHooks();
 
 // The check mark of menu item id in the main window's menu.
 void CheckItem(int id, bool on);
-// The menu items of the models, whose check marks show the model chosen.
-std::span<const int> ModelMenuItems();
+// The menu items of the models, whose check marks show the model chosen:
+// every item of the main menu whose command's row holds the kinds of data
+// its model runs on, in the menu's order (the Model menu's models, the
+// transforms of the distribution options, the test of the approach to
+// equilibrium, which marks no item).
+std::vector<int> ModelMenuItems();
 
 // The info sound and the message in an "ERROR" box: a model command refused.
 void RefuseModel(const char* message);

@@ -66,6 +66,9 @@ void TXLAWindow::CmVanHoldeWeischet() {
     ResetModelFlags();
     AskSedimentationOrFlotation();
     bModelVanHoldeWeischet = 1;
+    // The mark goes with the flag: a Cancel at the resolution below leaves
+    // the transform chosen, and choosing it again only asks again.
+    platform::mainWindow().checkItem(292, true);
     // The transform fits no noise; the user's choice comes back with the
     // next model.
     ParkNoiseFitsForTheNextModel();
@@ -77,7 +80,6 @@ void TXLAWindow::CmVanHoldeWeischet() {
     if (!AskResolution()) {
         return;
     }
-    platform::mainWindow().checkItem(292, true);
     if (bInterferenceData) {
         platform::messageBox(
             "this function is only for absorbance data, \nrecommending "

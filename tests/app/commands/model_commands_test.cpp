@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
+#include "app/commands/model_data_kinds.h"
+#include "app/commands/model_selection.h"
 #include "app/model_flags_fixture.h"
 #include "data/data_set.h"
 #include "distributions/distribution_display.h"
@@ -319,6 +322,26 @@ TEST_F(ModelCommands, CofMFromCofSTakesAMassRange) {
     ASSERT_NE(pContiDistPlot, nullptr);
     EXPECT_EQ(pContiDistPlot->szXLabel, "molar mass [Da]");
     EXPECT_TRUE(session.shownBox("may need to recalculate before integrating distribution data"));
+}
+
+// c(M) chosen while a continuous model is selected keeps the distribution
+// and leaves only its own mark: the mark of every continuous model of the
+// menu goes with the model's flags (I(Rh,t)'s among them).
+TEST_F(ModelCommands, CofMAfterAContinuousModelLeavesOnlyItsOwnMark) {
+    for (const int left : ModelMenuItems()) {
+        if (!IsContinuousModel(left) || left == 235) {
+            continue;
+        }
+        SCOPED_TRACE("the mark of " + std::to_string(left) + " before c(M)");
+        Command(275);
+        ASSERT_EQ(bModelContinuous, 1);
+        menu().checkItem(left, true);
+        Command(235);
+        ASSERT_EQ(bModelContinuous, 1);
+        for (const int item : ModelMenuItems()) {
+            EXPECT_EQ(menu().isChecked(item), item == 235) << "the mark of " << item;
+        }
+    }
 }
 
 TEST_F(ModelCommands, CofSFromADiscreteModelConvertsTheMassRangeToS) {

@@ -12,11 +12,13 @@
 
 #include "app/commands/loaded_data_kind.h"
 #include "app/commands/model_data_kinds.h"
+#include "app/commands/model_selection.h"
 #include "app/data_states_fixture.h"
 #include "app/model_choice.h"
 #include "app/window/command_data_kinds.h"
 #include "app/window/command_table.h"
 #include "data/data_set.h"
+#include "platform/window.h"
 #include "plot/main_plots.h"
 #include "state/model_flags.h"
 #include "state/preference_settings.h"
@@ -135,6 +137,11 @@ class ModelOnEveryKind : public DataStatesFixture, public ::testing::WithParamIn
             session.dropPendingAnswers();
             ASSERT_NE(SelectedModel(), nullptr) << session.transcriptText();
             ASSERT_EQ(SelectedModel()->id, id) << session.transcriptText();
+            // The model's own mark in the menu, and no other model's.
+            for (const int item : ModelMenuItems()) {
+                EXPECT_EQ(platform::mainWindow().isChecked(item), item == id)
+                    << "the mark of " << item;
+            }
             std::vector<std::uint8_t>& flags = chosen_[id];
             for (const NamedFlag& f : AllModelFlags()) {
                 flags.push_back(*f.flag);

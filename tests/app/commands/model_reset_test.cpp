@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/commands/model_selection.h"
 #include "app/model_flags_fixture.h"
+#include "app/window/command_table.h"
 #include "data/data_set.h"
 #include "state/lamm_option_settings.h"
 #include "state/lamm_solver_state.h"
@@ -13,7 +16,8 @@ namespace {
 
 using platform::headless::Event;
 
-// The items the reset unchecks.
+// The items the reset unchecks, as they were written out by number before
+// they were read from the rows of the Model menu.
 constexpr int kModelItems[] = {198, 280, 281, 282, 291, 501, 536, 197, 229, 520, 228, 227,
                                893, 235, 526, 275, 267, 277, 278, 279, 288, 539, 950, 503,
                                522, 502, 292, 293, 284, 523, 246, 511, 510, 513, 514, 531,
@@ -54,6 +58,23 @@ TEST_F(ModelReset, ClearsEveryFlagButTheSolverRegularizationAndDisplayChoices) {
     EXPECT_EQ(bDataChanged, 1);
     EXPECT_EQ(eqTestsClosed, 1);
     EXPECT_EQ(displaysEnded, 1);
+}
+
+// Read from the rows, the models' items are the 48 once written out by
+// number, but those that no menu holds (the models chosen by their dialogs
+// or keys, whose marks were never there to remove), and with the test of
+// the approach to equilibrium, whose item is never marked; each once.
+TEST_F(ModelReset, TheModelItemsAreTheMenuItemsThatSelectAModel) {
+    constexpr int kWithoutItem[] = {197, 228, 229, 267, 278, 282, 284, 520, 521, 523, 585};
+    std::set<int> expected(std::begin(kModelItems), std::end(kModelItems));
+    for (int id : kWithoutItem) {
+        EXPECT_FALSE(InMainMenu(id)) << id;
+        expected.erase(id);
+    }
+    expected.insert(645);
+    const std::vector<int> items = ModelMenuItems();
+    EXPECT_EQ(std::set<int>(items.begin(), items.end()), expected);
+    EXPECT_EQ(items.size(), expected.size()) << "each item once";
 }
 
 TEST_F(ModelReset, AutomaticAlgorithmIsSwitchedOnAgain) {
