@@ -15,10 +15,6 @@
 
 namespace {
 
-// The margin the fitting limits keep from meniscus and bottom (as the
-// placing of the limits keeps it), cm.
-constexpr float kCellLimitMargin = 0.01f;
-
 std::string Cm(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4g cm", static_cast<double>(value));
@@ -55,38 +51,37 @@ std::string CellRefusal(const CellAndLimits& cell) {
         return "the bottom (" + Cm(cell.bottom) + ") is at or below the meniscus (" +
                Cm(cell.meniscus) + ")";
     }
-    const std::string window =
-        "the fitting limits (" + Cm(cell.left) + " to " + Cm(cell.right) + ")";
-    if (cell.left >= cell.right) {
-        return window + " are crossed";
+    // The limits are checked as the load's clamp leaves them: a limit merely
+    // beyond the scans or the cell is moved inside; one whose window then
+    // holds no data of some scan cannot be.
+    const CellAndLimits clamped = FitLimitsAsTheClampLeavesThem(cell);
+    if (FitLimitsTakenByTheRuns(clamped)) {
+        return {};
     }
-    // A limit beyond the meniscus or the bottom is moved inside when it is
-    // applied; one that leaves no window between them cannot be.
-    if (cell.right <= cell.meniscus + kCellLimitMargin ||
-        cell.left >= cell.bottom - kCellLimitMargin) {
-        return window + " leave no window inside the cell (meniscus " + Cm(cell.meniscus) +
-               ", bottom " + Cm(cell.bottom) + ")";
+    if (const std::string none = ScansWithoutACommonWindow(); !none.empty()) {
+        return none;
     }
-    float firstRadius = std::numeric_limits<float>::max();
+    return "the fitting limits (" + Cm(cell.left) + " to " + Cm(cell.right) +
+           "), clamped to the scans and the cell (meniscus " + Cm(cell.meniscus) + ", bottom " +
+           Cm(cell.bottom) + "), leave no window with data of every scan in it (" +
+           Cm(clamped.left) + " to " + Cm(clamped.right) + ")";
+}
+
+std::string ScansWithoutACommonWindow() {
     float lastFirstRadius = -std::numeric_limits<float>::max();
     float shortestEnd = std::numeric_limits<float>::max();
     for (int i = 1; i <= nScans; ++i) {
-        if (pnPoints[i] < 1) {
-            continue;
+        if (pnPoints[i] > 0) {
+            lastFirstRadius = std::max(lastFirstRadius, ppRadius[i][1]);
+            shortestEnd = std::min(shortestEnd, ppRadius[i][pnPoints[i]]);
         }
-        firstRadius = std::min(firstRadius, ppRadius[i][1]);
-        lastFirstRadius = std::max(lastFirstRadius, ppRadius[i][1]);
-        shortestEnd = std::min(shortestEnd, ppRadius[i][pnPoints[i]]);
     }
-    if (firstRadius > shortestEnd) {
+    if (nScans < 1 || bDlsData || lastFirstRadius < shortestEnd) {
         return {};
     }
-    if (cell.left < firstRadius || cell.left > shortestEnd || cell.right < lastFirstRadius ||
-        cell.right > shortestEnd) {
-        return window + " lie outside the scans' radii (" + Cm(firstRadius) + " to " +
-               Cm(shortestEnd) + ")";
-    }
-    return {};
+    return "the scans leave no window in which every scan has data (the last of them to begin "
+           "begins at " +
+           Cm(lastFirstRadius) + ", the first to end ends at " + Cm(shortestEnd) + ")";
 }
 
 bool GiveRefusedCellTheLoadDefaults() {
@@ -100,8 +95,7 @@ bool GiveRefusedCellTheLoadDefaults() {
     FitRightLim = 0;
     SetMeniscusBottomDefaults();
     if (nGridPoints > 0) {
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
+        ClampFitLimitsToTheScans();
     }
     if (bBatchMode) {
         return true;

@@ -21,21 +21,26 @@ CellAndLimits CellAndLimitsNow();
 
 // Why the loaded scans cannot have this cell and these limits, or empty (also
 // with no scans or with light-scattering records loaded, whose window is
-// checked by data/dls_fit_window.h): a meniscus, bottom or limit at 0 cm or
-// below (or no number), a bottom at or below the meniscus, limits crossed or
-// leaving no window inside the cell (a right limit within the margin the
-// limits keep from the meniscus or before it, a left one as near the bottom
-// or beyond it; a limit merely beyond the meniscus or bottom is moved inside
-// when the limits are applied), and limits outside the scans' radii (the
-// left one from the first radius of any scan to the end of the shortest, the
-// right one where every scan has data). A cell that passes is one the
-// Parameters dialog's OK and the Runs accept once its limits are applied.
+// checked by data/dls_fit_window.h). The limits are taken as the load's
+// clamp leaves them (data/common_grid.h): what it refuses is only what the
+// clamp cannot bring inside the scans: a meniscus, bottom or limit at 0 cm
+// or below (or no number), a bottom at or below the meniscus, and limits
+// whose clamped window holds no data of some scan or is one the Runs refuse
+// (crossed, or within the margin the limits keep from meniscus and bottom).
+// A cell that passes is one the Parameters dialog's OK and the Runs accept
+// once its limits are clamped and applied. The loads, the scans added to a
+// set and the parameter file's reader check with this one routine.
 std::string CellRefusal(const CellAndLimits& cell);
+
+// Why no cell can be fitted on the loaded scans: no window in which every
+// scan has data (the last scan to begin begins where the first to end ends,
+// or after); empty when there is one, no scans or records.
+std::string ScansWithoutACommonWindow();
 
 // At a load, once the scans and their analysis are in place: a cell that
 // CellRefusal refuses is replaced by the load's defaults (meniscus on the
 // first radius, bottom on the last one of the first scan, or meniscus +
 // column length under the electrophoresis model, limits inside them, applied
-// to the scans), and one box captioned "LOAD DATA" says why (none in a
+// to the scans where their grid is built), and one box captioned "LOAD DATA" says why (none in a
 // series, which goes on with the defaults). True when it was replaced.
 bool GiveRefusedCellTheLoadDefaults();

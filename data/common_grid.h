@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+struct CellAndLimits;
+
 // The grid step is the radial resolution of the preferences (fRadialResolution).
 extern float* pGridRadius;              // [1..nGridPoints]
 extern int nGridPoints;                 // 0 = no grid
@@ -65,6 +67,25 @@ void FreeCommonGrid(int scanCount);
 // indexes of every scan and of the grid and the fit-range means.
 void ApplyLeftFitLimit();
 void ApplyRightFitLimit();
+// The limit as ApplyLeftFitLimit sets it, for the loaded scans and the cell
+// given: raised to the first radius of the scan that begins last, then (not
+// for records) kept at least meniscus + 0.01 cm and at most the bottom.
+float LeftFitLimitAsClamped(float left, float meniscus, float bottom);
+// The limit as ApplyRightFitLimit sets it, after the left one: lowered to the
+// end of the shortest scan, then (not for records) kept at most bottom -
+// 0.01 cm and past the meniscus and the left limit.
+float RightFitLimitAsClamped(float right, float left, float meniscus, float bottom);
+// The limits that are set as the load's clamp leaves them for the loaded
+// scans, moving nothing: the left one, then the right one, which stops at the
+// end of the shortest scan where the cell's rule sent it beyond.
+CellAndLimits FitLimitsAsTheClampLeavesThem(const CellAndLimits& cell);
+// Whether the Runs and the Parameters dialog take these limits (as the clamp
+// left them) with this cell: meniscus and bottom apart, limits between them,
+// apart from them by the margin, uncrossed, every scan with data at both.
+bool FitLimitsTakenByTheRuns(const CellAndLimits& clamped);
+// The limits that are set clamped to the loaded scans and applied as above
+// (with the box of the right limit when it is lowered to a scan's end).
+void ClampFitLimitsToTheScans();
 // The scans' and the grid's fitting indexes from the limits as they stand,
 // moving neither (a kind's analysis given back with its own limits).
 void PlaceFitLimits();

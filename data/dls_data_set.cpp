@@ -224,6 +224,10 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     AllocateScanArrays(count);
     pDlsHeaders.assign(count + 1, DlsHeader{});
     nScans = count;
+    // The records' kind is known before they are read: their own analysis
+    // comes back, and they are read and set on it.
+    bDlsData = 1;
+    kind.KindKnown();
     CallHook(LoadHooks.buildHistogramCurves);
     CallHook(LoadHooks.startProgress, window);
     for (int i = 1; i <= count; ++i) {
@@ -241,7 +245,6 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
             return false;
         }
     }
-    kind.KindKnown();
     SetSolutionFromHeaders();
     // The window is the one of the first file read.
     const float lagFrom = ppRadius[1][1];
@@ -255,14 +258,6 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     // The file list names the files of this set, not those of a set before.
     RebuildFileListFromDataSet(0);
     BuildCommonRadialGrid();
-    kind.DefaultsSet();
-    // The records' own analysis may have come back over the load's defaults:
-    // their solvent and measured lag window are what their headers say, and
-    // the fitting limits come back inside that window.
-    SetSolutionFromHeaders();
-    SetLagTimeWindow(lagFrom, lagTo);
-    ApplyLeftFitLimit();
-    ApplyRightFitLimit();
     whole = true;
     kind.Whole();
     LoadEndedWhole();

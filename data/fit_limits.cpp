@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <vector>
 
+#include "data/cell_in_data.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/initial_profile.h"
@@ -35,28 +37,54 @@ float ShortestScanEnd() {
     return end;
 }
 
+// The first radius of the scan that begins last.
+float LargestFirstRadius() {
+    float first = -std::numeric_limits<float>::max();
+    for (int i = 1; i <= nScans; ++i) {
+        if (pnPoints[i] > 0 && ppRadius[i][1] > first) {
+            first = ppRadius[i][1];
+        }
+    }
+    return first;
+}
+
+// The left limit kept between meniscus and bottom (not for records).
+float LeftLimitInsideCell(float left, float meniscus, float bottom) {
+    if (!bDlsData && (left < meniscus + kLimitMargin || left > bottom)) {
+        return meniscus + kLimitMargin;
+    }
+    return left;
+}
+
+// The right limit kept between meniscus and bottom, past the left one (not
+// for records).
+float RightLimitInsideCell(float right, float left, float meniscus, float bottom) {
+    if (!bDlsData && (right < meniscus || right < left || right > bottom - kLimitMargin)) {
+        return bottom - kLimitMargin;
+    }
+    return right;
+}
+
 // A meniscus that reaches the right limit (within the margin the left limit
 // keeps from it), or a bottom that reaches the left one, leaves no window to
 // follow into: the limit on the other side would have to jump to the far end
 // of the cell, past the data the user chose to fit.
-bool MeniscusOrBottomPastTheWindow() {
-    return (FitRightLim != 0 && Meniscus.fValue + kLimitMargin >= FitRightLim) ||
-           (FitLeftLim != 0 && Bottom.fValue - kLimitMargin <= FitLeftLim);
+bool MeniscusOrBottomPastTheWindow(const CellAndLimits& cell) {
+    return (cell.right != 0 && cell.meniscus + kLimitMargin >= cell.right) ||
+           (cell.left != 0 && cell.bottom - kLimitMargin <= cell.left);
 }
 
 // The limits that are set lie between meniscus and bottom, the left one
 // before the right one, and every scan has data at both of them.
-bool FitLimitsInsideCell() {
-    const float meniscus = Meniscus.fValue;
-    const float bottom = Bottom.fValue;
-    const bool left = FitLeftLim != 0;
-    const bool right = FitRightLim != 0;
-    if (!(meniscus > 0 && bottom > meniscus)) {
+bool FitLimitsInsideCell(const CellAndLimits& cell) {
+    const bool left = cell.left != 0;
+    const bool right = cell.right != 0;
+    if (!(cell.meniscus > 0 && cell.bottom > cell.meniscus)) {
         return false;
     }
-    if ((left && !(FitLeftLim >= meniscus && FitLeftLim <= bottom)) ||
-        (right && !(FitRightLim >= meniscus && FitRightLim <= bottom)) ||
-        (left && right && !(FitLeftLim < FitRightLim))) {
+    if ((left && !(cell.left >= cell.meniscus && cell.left <= cell.bottom)) ||
+        (right && !(cell.right >= cell.meniscus && cell.right <= cell.bottom)) ||
+        (left && right && !(cell.left < cell.right))) {
         return false;
     }
     for (int i = 1; i <= nScans; ++i) {
@@ -65,7 +93,7 @@ bool FitLimitsInsideCell() {
         }
         const float first = ppRadius[i][1];
         const float last = ppRadius[i][pnPoints[i]];
-        if ((left && last < FitLeftLim) || (right && (first > FitRightLim || last < FitRightLim))) {
+        if ((left && last < cell.left) || (right && (first > cell.right || last < cell.right))) {
             return false;
         }
     }
@@ -142,16 +170,18 @@ void PlaceRightFitLimit() {
 
 }  // namespace
 
+float LeftFitLimitAsClamped(float left, float meniscus, float bottom) {
+    return LeftLimitInsideCell(std::max(left, LargestFirstRadius()), meniscus, bottom);
+}
+
+float RightFitLimitAsClamped(float right, float left, float meniscus, float bottom) {
+    return RightLimitInsideCell(bDlsData ? right : std::min(right, ShortestScanEnd()), left,
+                                meniscus, bottom);
+}
+
 void ApplyLeftFitLimit() {
     bDataChanged = 1;
-    for (int i = 1; i <= nScans; ++i) {
-        if (FitLeftLim < ppRadius[i][1]) {
-            FitLeftLim = ppRadius[i][1];
-        }
-    }
-    if (!bDlsData && (FitLeftLim < Meniscus.fValue + kLimitMargin || FitLeftLim > Bottom.fValue)) {
-        FitLeftLim = Meniscus.fValue + kLimitMargin;
-    }
+    FitLeftLim = LeftFitLimitAsClamped(FitLeftLim, Meniscus.fValue, Bottom.fValue);
     PlaceLeftFitLimit();
 }
 
@@ -172,12 +202,49 @@ void ApplyRightFitLimit() {
                 FitRightLim = last;
             }
         }
-        if (FitRightLim < Meniscus.fValue || FitRightLim < FitLeftLim ||
-            FitRightLim > Bottom.fValue - kLimitMargin) {
-            FitRightLim = Bottom.fValue - kLimitMargin;
-        }
+        FitRightLim =
+            RightFitLimitAsClamped(FitRightLim, FitLeftLim, Meniscus.fValue, Bottom.fValue);
     }
     PlaceRightFitLimit();
+}
+
+CellAndLimits FitLimitsAsTheClampLeavesThem(const CellAndLimits& cell) {
+    CellAndLimits clamped = cell;
+    if (clamped.left != 0) {
+        clamped.left = LeftFitLimitAsClamped(cell.left, cell.meniscus, cell.bottom);
+    }
+    if (clamped.right != 0) {
+        clamped.right =
+            RightFitLimitAsClamped(cell.right, clamped.left, cell.meniscus, cell.bottom);
+        // Limits found crossed send the right one to bottom - 0.01 cm, which
+        // may lie beyond the data; it then stops at the end of the shortest
+        // scan.
+        const float dataEnd = ShortestScanEnd();
+        if (!bDlsData && clamped.right > dataEnd && dataEnd > clamped.left) {
+            clamped.right =
+                RightFitLimitAsClamped(dataEnd, clamped.left, cell.meniscus, cell.bottom);
+        }
+    }
+    return clamped;
+}
+
+bool FitLimitsTakenByTheRuns(const CellAndLimits& clamped) {
+    return !MeniscusOrBottomPastTheWindow(clamped) && FitLimitsInsideCell(clamped);
+}
+
+void ClampFitLimitsToTheScans() {
+    const CellAndLimits clamped =
+        FitLimitsAsTheClampLeavesThem({Meniscus.fValue, Bottom.fValue, FitLeftLim, FitRightLim});
+    if (FitLeftLim != 0) {
+        ApplyLeftFitLimit();
+    }
+    if (FitRightLim != 0) {
+        ApplyRightFitLimit();
+        if (FitRightLim != clamped.right) {
+            FitRightLim = clamped.right;
+            ApplyRightFitLimit();
+        }
+    }
 }
 
 void PlaceFitLimits() {
@@ -198,22 +265,9 @@ bool FitLimitsFollowMeniscusAndBottom() {
     const int gridFirst = iGridFitFirst;
     const int gridLast = iGridFitLast;
     const std::uint8_t changed = bDataChanged;
-    if (!MeniscusOrBottomPastTheWindow()) {
-        if (FitLeftLim != 0) {
-            ApplyLeftFitLimit();
-        }
-        if (FitRightLim != 0) {
-            ApplyRightFitLimit();
-            // Limits found crossed send the right one to bottom - 0.01 cm,
-            // which may lie beyond the data; it then stops at the end of the
-            // shortest scan.
-            const float dataEnd = ShortestScanEnd();
-            if (FitRightLim > dataEnd && dataEnd > FitLeftLim) {
-                FitRightLim = dataEnd;
-                ApplyRightFitLimit();
-            }
-        }
-        if (FitLimitsInsideCell()) {
+    if (!MeniscusOrBottomPastTheWindow({Meniscus.fValue, Bottom.fValue, left, right})) {
+        ClampFitLimitsToTheScans();
+        if (FitLimitsInsideCell({Meniscus.fValue, Bottom.fValue, FitLeftLim, FitRightLim})) {
             if (FitLeftLim == left && FitRightLim == right) {
                 bDataChanged = changed;
             }

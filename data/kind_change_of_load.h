@@ -18,11 +18,6 @@ class KindChangeOfLoad {
             change_->KindKnown();
         }
     }
-    void DefaultsSet() {
-        if (change_) {
-            change_->DefaultsSet();
-        }
-    }
     void Whole() {
         if (change_) {
             change_->Whole();

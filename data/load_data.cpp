@@ -61,7 +61,7 @@ void StopRealtimeUpdate() {
 // and built, and comes back as it was, with the meniscus, bottom, baseline,
 // parameters, species and noise choices of its analysis, unless the load ends
 // whole. Scans of another kind than the data they replace bring their kind's
-// own analysis (see data/kind_change.h).
+// own analysis before they are read (see data/kind_change.h).
 // A file that cannot be read, a set refused on the way, or a numerical
 // failure that passes on to the window (the one box that says why) leaves
 // the set the user had, with its plots.
@@ -88,10 +88,16 @@ class LoadInPlaceOfSet {
     LoadInPlaceOfSet(const LoadInPlaceOfSet&) = delete;
     LoadInPlaceOfSet& operator=(const LoadInPlaceOfSet&) = delete;
 
-    // The scans of the new set are read (their kind is known), and the
-    // load's defaults for a new set are set.
-    void KindKnown() { kind_.KindKnown(); }
-    void DefaultsSet() { kind_.DefaultsSet(); }
+    // The scans of the new set are allocated and its kind flags set from
+    // the command and the files' type letters (fluorescence: whether the
+    // last file read is a fluorescence scan, as its read leaves the flag),
+    // before the files are read: the kind's own analysis comes back, and
+    // the files are read on it.
+    void KindKnown(std::uint8_t fluorescence) {
+        bDlsData = 0;
+        bFluorescenceData = fluorescence;
+        kind_.KindKnown();
+    }
 
     // The new set takes the place of the one set aside, which is freed.
     void Whole() {
@@ -124,47 +130,30 @@ class LoadInPlaceOfSet {
     bool whole_ = false;
 };
 
-// Steps common to every load once the scans are read: rotor-speed profile,
-// mixed types, companion paths, temperature, time order, grid and limits, and
-// for a new set the defaults of meniscus, bottom, limits and of the kind of
-// data. A new set (load given) brings the analysis of its kind. False when
-// the set was refused (and freed).
-bool FinishScanSet(TXLAWindow* window, LoadInPlaceOfSet* load) {
-    const bool newSet = load != nullptr;
+// Steps common to every load once the scans are read on the analysis of
+// their kind: rotor-speed profile, mixed types, companion paths,
+// temperature, for a new set the defaults of meniscus, bottom, limits and
+// baseline, then what the scans call for on the analysis (time base, time
+// order, initial condition, signal, optics, grid, the clamp of the limits
+// and the check of the cell). False when the set was refused (and freed).
+bool FinishScanSet(TXLAWindow* window, ScansRead read) {
+    const bool newSet = read == ScansRead::NewSet;
     LoadSpeedstepsForDataSet(szDataFolder);
     if (RefuseMixedTypes()) {
         return false;
     }
     bDlsData = 0;
-    if (newSet) {
-        load->KindKnown();
-    }
     CallHook(LoadHooks.clearFitCurves);
     SetCompanionPaths();
     SetTemperatureFromScans();
     if (newSet) {
         SetMeniscusBottomDefaults();
     }
-    SortScansByTime();
-    const ScanSignalRead signal;
-    signal.ReadForTheModel();
-    BuildCommonRadialGrid();
+    SetWhatTheScansCallFor(window, read);
     if (newSet) {
-        SetDataKindDefaults(window);
+        SetDataKindDefaults();
         CallHook(LoadHooks.decideLoadingsAsShown);
-        load->DefaultsSet();
-        // The kind's own analysis may have come back over the load's
-        // defaults, with its own model: what the files say is set again on
-        // the analysis in place, as a load of the kind in place sets it.
-        SetTemperatureFromScans();
-        if (signal.ReadForTheModel()) {
-            BuildCommonRadialGrid();
-        }
-        SetWhatTheOpticsCallFor(window);
     }
-    // Whatever brought the cell (a model chosen before the scans, a kind's
-    // analysis given back, scans added), the scans must be able to have it.
-    GiveRefusedCellTheLoadDefaults();
     return true;
 }
 
@@ -214,9 +203,10 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
         CallHook(LoadHooks.endProgress);
         return false;
     }
+    std::vector<std::uint8_t> fluorescence;
     if (nListFiles > 0 &&
         !ScanFilesReadable({ppListFiles.begin() + 1, ppListFiles.begin() + 1 + nListFiles},
-                           binWidth, quiet)) {
+                           binWidth, quiet, &fluorescence)) {
         CallHook(LoadHooks.endProgress);
         return false;
     }
@@ -231,13 +221,14 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
     const std::string folder =
         reload || ListsFileInDataFolder() ? szDataFolder : FolderOfPath(ppListFiles[1]);
     LoadInPlaceOfSet load(window);
-    if (!reload) {
-        CallHook(LoadHooks.forgetMeniscusBottomLimits);
-    }
     bAltScanFormat = electrophoresis;
     szDataFolder = folder;
     AllocateScanArrays(nListFiles);
     nScans = nListFiles;
+    load.KindKnown(fluorescence.back());
+    if (!reload) {
+        CallHook(LoadHooks.forgetMeniscusBottomLimits);
+    }
     for (int i = 1; i <= nScans; ++i) {
         CallHook(LoadHooks.advanceProgress, static_cast<float>(i) / static_cast<float>(nScans));
         piScanOrder[i] = i;
@@ -248,7 +239,7 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
             return false;
         }
     }
-    if (!FinishScanSet(window, &load)) {
+    if (!FinishScanSet(window, ScansRead::NewSet)) {
         return false;
     }
     if (!reload) {
@@ -335,6 +326,23 @@ bool RefuseScansOfAnotherKind(const std::vector<std::uint8_t>& fluorescence) {
     return false;
 }
 
+// Scans that leave no window in which every scan has data can never be
+// fitted together: the scans read into the slots behind the loaded ones
+// (up to newCount) are refused in one box that says why; true when refused.
+bool RefuseScansWithoutACommonWindow(int newCount) {
+    const ScopedValue<int> withTheAdded(nScans, newCount);
+    const std::string why = ScansWithoutACommonWindow();
+    if (why.empty()) {
+        return false;
+    }
+    PlayErrorSound();
+    platform::messageBox("the files added cannot be fitted with the scans loaded: " + why +
+                             ";\nthe scans loaded and their analysis are left as they were",
+                         "Add More Files");
+    EndSound();
+    return true;
+}
+
 }  // namespace
 
 FileSelection SelectionFromPaths(const std::vector<std::string>& paths) {
@@ -404,7 +412,8 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     for (const std::string& name : names) {
         paths.push_back(prefix + name);
     }
-    if (ShowMixedTypes(names) || !ScanFilesReadable(paths, binWidth)) {
+    std::vector<std::uint8_t> fluorescence;
+    if (ShowMixedTypes(names) || !ScanFilesReadable(paths, binWidth, false, &fluorescence)) {
         return refuse();
     }
 
@@ -412,7 +421,6 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     WriteLog(window, "\nEnter LoadAllData");
     bDataChanged = 1;
     LoadInPlaceOfSet load(window);
-    CallHook(LoadHooks.forgetMeniscusBottomLimits);
     // A new selection replaces the set: it is electrophoresis data only when
     // the electrophoresis load asked for it. A load refused before this point
     // leaves the set with its mark.
@@ -422,6 +430,8 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
     const int count = static_cast<int>(names.size());
     AllocateScanArrays(count);
     nScans = count;
+    load.KindKnown(fluorescence.back());
+    CallHook(LoadHooks.forgetMeniscusBottomLimits);
     for (int i = 1; i <= count; ++i) {
         CallHook(LoadHooks.advanceProgress, static_cast<float>(i) / static_cast<float>(count));
         piScanOrder[i] = i;
@@ -437,7 +447,7 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         std::snprintf(line, sizeof line, " (%d data points)", pnPoints[i]);
         WriteLog(window, "\n --> " + path + line);
     }
-    if (!FinishScanSet(window, &load)) {
+    if (!FinishScanSet(window, ScansRead::NewSet)) {
         return LoadResult::Failed;
     }
     // The file list names the scans of the new set: one a command left naming
@@ -538,12 +548,9 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
     // set changes: a file that goes away after its check leaves the loaded
     // set whole, with its grid, analysis and kind of signal, instead of
     // taking it with it.
-    ScopedValue<std::uint8_t> kindFlags[] = {ScopedValue<std::uint8_t>{bAbsorbanceData},
-                                             ScopedValue<std::uint8_t>{bInterferenceData},
-                                             ScopedValue<std::uint8_t>{bIntensityData},
-                                             ScopedValue<std::uint8_t>{bFluorescenceData},
-                                             ScopedValue<std::uint8_t>{bConstantInitialDist},
-                                             ScopedValue<std::uint8_t>{bExpInitialDist}};
+    ScopedValue<std::uint8_t> kindFlags[] = {
+        ScopedValue<std::uint8_t>{bAbsorbanceData}, ScopedValue<std::uint8_t>{bInterferenceData},
+        ScopedValue<std::uint8_t>{bIntensityData}, ScopedValue<std::uint8_t>{bFluorescenceData}};
     ResizeScanSlots(newCount);
     CallHook(LoadHooks.startProgress, window);
     bool failed = false;
@@ -568,6 +575,9 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
         }
     }
     CallHook(LoadHooks.endProgress);
+    if (!failed && RefuseScansWithoutACommonWindow(newCount)) {
+        failed = true;
+    }
     if (failed) {
         FreeScanSlotsFrom(oldCount + 1);
         ResizeScanSlots(oldCount);
@@ -580,7 +590,7 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
     FreeCommonGrid(oldCount);
     CallHook(LoadHooks.releaseContinuousAnalysis);
     nScans = newCount;
-    if (!FinishScanSet(window, nullptr)) {
+    if (!FinishScanSet(window, ScansRead::AddedToTheSet)) {
         return;
     }
     RebuildPlots();

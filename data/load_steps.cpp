@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "data/cell_in_data.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -81,13 +82,9 @@ bool ReadScanIntoSet(int i, const std::string& path, float binWidth) {
     ppFileNames[i] = NameOfPath(path);
     ppFilePaths[i] = path;
     if (bIntensityData) {
-        // The simulations cannot start from a measured intensity profile, and
-        // the analyses read the sample intensity as the data.
-        bConstantInitialDist = 1;
-        bExpInitialDist = 0;
+        // The analyses read the sample intensity as the data.
         std::swap(signal, third);
     }
-    ApplyTimeBase(header);
     pnPoints[i] = n;
     ppRadius[i] = radius;
     ppData[i] = signal;
@@ -211,11 +208,10 @@ void SortScansByTime() {
     SortOrderByTime(piScanOrder, nScans, [](int i) { return pScanHeaders[i].dTime; });
 }
 
-void SetDataKindDefaults(TXLAWindow* window) {
+void SetDataKindDefaults() {
     if (!bRealtimeUpdate) {
         Baseline.bFloated = 1;
     }
-    SetWhatTheOpticsCallFor(window);
     CallHook(LoadHooks.buildHistogramCurves);
 }
 
@@ -230,16 +226,37 @@ void SetWhatTheOpticsCallFor(TXLAWindow* window) {
     dSignalPerConc = bInterferenceData ? 3.3 : 1.0;
 }
 
-ScanSignalRead::ScanSignalRead() : interference_(bInterferenceData), absorbance_(bAbsorbanceData) {}
+void SetWhatTheScansCallFor(TXLAWindow* window, ScansRead read) {
+    // The time base of the analysis in place: the times from w^2t where it
+    // takes them, then the time order from those times.
+    for (int i = 1; i <= nScans; ++i) {
+        ApplyTimeBase(pScanHeaders[i]);
+    }
+    SortScansByTime();
+    if (bIntensityData) {
+        // The simulations cannot start from a measured intensity profile.
+        bConstantInitialDist = 1;
+        bExpInitialDist = 0;
+    }
+    ReadTheSignalForTheModel();
+    if (read == ScansRead::NewSet) {
+        SetWhatTheOpticsCallFor(window);
+    } else {
+        dSignalPerConc = bInterferenceData ? 3.3 : 1.0;
+    }
+    // The cell is checked as the clamp will leave its limits, before they
+    // are applied: a cell the scans cannot have gives way to the load's
+    // defaults without a word about limits it replaces.
+    GiveRefusedCellTheLoadDefaults();
+    // The grid for the signal as read, the limits clamped to the scans.
+    BuildCommonRadialGrid();
+    ClampFitLimitsToTheScans();
+}
 
-bool ScanSignalRead::ReadForTheModel() const {
-    const std::uint8_t interference = bInterferenceData;
-    bInterferenceData = interference_;
-    bAbsorbanceData = absorbance_;
+void ReadTheSignalForTheModel() {
     if ((bModelSedEq[0] || bModelSedEq[1]) && bInterferenceData) {
         // The exponential model reads interference data as absorbance data.
         bInterferenceData = 0;
         bAbsorbanceData = 1;
     }
-    return bInterferenceData != interference;
 }

@@ -1,7 +1,6 @@
 // The steps the scan loaders share.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,25 +61,25 @@ void SortOrderByTime(std::vector<int>& order, int n, Time time) {
         }
     }
 }
-// Defaults that depend on the kind of data: a floated baseline, what the
-// optics call for, histogram curves.
-void SetDataKindDefaults(TXLAWindow* window);
+// Defaults of a new set of scans: a floated baseline, histogram curves.
+void SetDataKindDefaults();
+// What the scans read call for on the analysis in place, once the analysis
+// of their kind is there and their files are read, in one place for every
+// load of scans: the scans' times on the analysis' time base (from w^2t or
+// as recorded) and their time order, the constant initial condition for
+// intensity data, the signal as the model reads it, for a new set what the
+// optics call for (for scans added to a set only the signal per
+// concentration: the noise choices are the set's), the check of the cell as
+// the clamp of its limits will leave it (GiveRefusedCellTheLoadDefaults),
+// and the common grid with the fitting limits clamped to the scans.
+enum class ScansRead { NewSet, AddedToTheSet };
+void SetWhatTheScansCallFor(TXLAWindow* window, ScansRead read);
 // What the optical system of the loaded scans calls for, on the model in
 // place: the noise fits interference scans and the equilibrium exponential
 // model take (with the noise buttons), and the signal per concentration.
 void SetWhatTheOpticsCallFor(TXLAWindow* window);
 
-// The signal of the loaded scans as their files say it (interference or
-// absorbance), taken when the scans are read.
-class ScanSignalRead {
-  public:
-    ScanSignalRead();
-    // Sets the signal flags as read, for the model in place: the equilibrium
-    // exponential model reads interference scans as absorbance scans. True
-    // when the interference flag changed (the common grid then follows it).
-    bool ReadForTheModel() const;
-
-  private:
-    std::uint8_t interference_;
-    std::uint8_t absorbance_;
-};
+// The signal flags of the scans just read (interference or absorbance, as
+// their files say) as the model in place reads them: the equilibrium
+// exponential model reads interference scans as absorbance scans.
+void ReadTheSignalForTheModel();

@@ -45,7 +45,8 @@ class ValuesNotTheKinds {
 
 // One load's change of kind. The analysis as the load found it is taken
 // first; where the new set is of another kind than the analysis belongs to,
-// that analysis is parked under its kind once the load ends whole. With no
+// the new kind's analysis comes back before the files are read, and the
+// analysis found is parked under its kind once the load ends whole. With no
 // data loaded the analysis is the one the user prepares for the data loaded
 // next, as at start-up: it stays with them.
 class LoadOfKind final : public KindChange {
@@ -64,16 +65,12 @@ class LoadOfKind final : public KindChange {
         }
         const auto parked = KindAnalyses.parked.find(kind_);
         if (parked != KindAnalyses.parked.end()) {
-            comesBack_ = parked->second;
+            changed_ = true;
+            cameBack_ = true;
+            parked->second.PutBack(window_, KindAnalysis::KindsOwn);
         } else if (KindAnalyses.startUp) {
             changed_ = true;
             KindAnalyses.startUp->PutBack(window_, KindAnalysis::KindsOwn);
-        }
-    }
-    void DefaultsSet() override {
-        if (comesBack_) {
-            changed_ = true;
-            comesBack_->PutBack(window_, KindAnalysis::KindsOwn);
         }
     }
     void Whole() override {
@@ -86,7 +83,7 @@ class LoadOfKind final : public KindChange {
         }
         KindAnalyses.parked.erase(kind_);
         KindAnalyses.live = kind_;
-        if (comesBack_) {
+        if (cameBack_) {
             // The continuous model given back reads the sample's constants
             // and the solvent from its slots: they take the ones in use.
             PutSolutionConstantsInContinuousSlots();
@@ -98,8 +95,8 @@ class LoadOfKind final : public KindChange {
     const bool nothingLoaded_ = nScans < 1;
     KindAnalysis before_;
     DataKind kind_ = kNothingLoaded;
-    std::optional<KindAnalysis> comesBack_;
-    bool changed_ = false;  // the analysis was replaced by another
+    bool cameBack_ = false;  // the kind's parked analysis came back
+    bool changed_ = false;   // the analysis was replaced by another
     bool whole_ = false;
 };
 

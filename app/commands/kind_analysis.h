@@ -10,8 +10,11 @@
 // meniscus, and so does a load while no data are loaded (the analysis is then
 // the one prepared for the data loaded next). A load that fails leaves the analysis, and what is
 // parked, as it was. What the loaded files say (the temperature, the signal,
-// the records' solvent and lag window) is the load's, read at every load over
-// the analysis given back; the sample's constants are one set for all kinds.
+// the records' solvent and lag window) is the load's: the kind's analysis
+// comes back before the files are read, and the files are read and set on it
+// as a load of the kind in place reads them (the time base, the initial
+// condition, the signal, the clamp of the limits and the check of the cell
+// among them); the sample's constants are one set for all kinds.
 //
 // What "an analysis" is, global by global with who owns each value, is the
 // one list of app/commands/analysis_list.h; this file's source names the

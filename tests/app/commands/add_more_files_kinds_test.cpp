@@ -14,7 +14,9 @@
 #include "app/cell_checks.h"
 #include "app/data_states_fixture.h"
 #include "data/data_set.h"
+#include "data/scan_file.h"
 #include "state/model_params.h"
+#include "tests/support/absorbance_scan_header.h"
 #include "tests/support/dls_text.h"
 
 // Named, so that its file-local names stay apart from those of the test
@@ -120,6 +122,56 @@ TEST_P(AddMoreFilesOfEveryKind, JoinTheSetOfTheirKindOrAreRefusedNamingBoth) {
             fresh = false;
         }
         session.clearTranscript();
+    }
+}
+
+// Scans of a cell at other radii (7.3 to 7.9 cm, of the loaded scans' type)
+// leave no window in which every scan has data with the sigmoid scans (6.0
+// to 7.2 cm): added to the data of every kind they are refused in one box
+// that says why (records take no scans at all), and the set, its kind, its
+// cell and limits stay as they were, through the kind's next load too.
+TEST_P(AddMoreFilesOfEveryKind, WithoutACommonWindowAreRefusedInOneBox) {
+    const DataState loaded = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Load(loaded));
+    const int scans = nScans;
+    const float cell[] = {Meniscus.fValue, Bottom.fValue, FitLeftLim, FitRightLim};
+    const std::string folder = session.programFolder() + "/outer/";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    constexpr int kPoints = 61;
+    for (int s = 1; s <= 2; ++s) {
+        std::vector<float> radius(kPoints + 1), signal(kPoints + 1), third(kPoints + 1, 0.01f);
+        for (int k = 1; k <= kPoints; ++k) {
+            radius[k] = 7.3f + 0.01f * static_cast<float>(k - 1);
+            signal[k] = 0.1f * static_cast<float>(s) + 0.001f * static_cast<float>(k);
+        }
+        ScanHeader header = AbsorbanceScanHeader(6000.0 * s, 1);
+        header.cType = loaded == DataState::Fluorescence ? 'F' : 'R';
+        paths.push_back(folder + "outer" + std::to_string(s) + ".ra1");
+        ASSERT_TRUE(WriteScanFile(paths.back().c_str(), kPoints, radius.data(), signal.data(),
+                                  third.data(), "outer cell", 0, &header));
+    }
+    session.choose(paths);
+    Run(226);
+    session.dropPendingAnswers();
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_NE(boxes[0].text.find(loaded == DataState::LightScattering
+                                     ? "scans are not added to them"
+                                     : "no window in which every scan has data"),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(LoadedDataKind(), KindOf(loaded));
+    EXPECT_EQ(nScans, scans);
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "loaded again" : "after the refusal");
+        const float now[] = {Meniscus.fValue, Bottom.fValue, FitLeftLim, FitRightLim};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(now[k], cell[k]) << k;
+        }
+        if (!reloaded) {
+            ASSERT_NO_FATAL_FAILURE(Load(loaded));
+        }
     }
 }
 

@@ -50,17 +50,21 @@ const CellCase kCells[] = {
     {"a bottom at the column length", {6.0f, 0.4f, 6.01f, 0.39f}, "at or below the meniscus"},
     {"a bottom on the meniscus", {6.5f, 6.5f, 6.51f, 7.0f}, "at or below the meniscus"},
     {"a limit at 0", {6.0f, 7.2f, 0.0f, 7.05f}, "the left fitting limit is at 0 cm or below"},
-    {"crossed limits", {6.0f, 7.2f, 7.0f, 6.5f}, "are crossed"},
+    // The limits are checked as the load's clamp leaves them: what it can
+    // bring inside the scans and the cell is taken.
+    {"crossed limits, the right one sent to the bottom", {6.0f, 7.2f, 7.0f, 6.5f}, nullptr},
     {"a right limit beyond the bottom, moved inside", {5.99f, 6.38f, 6.0f, 7.03f}, nullptr},
     {"a left limit before the meniscus, moved inside", {6.2f, 7.2f, 6.1f, 7.0f}, nullptr},
-    {"a meniscus past the right limit", {7.05f, 7.2f, 6.1f, 7.0f}, "leave no window inside"},
-    {"a bottom before the left limit", {6.0f, 6.3f, 6.4f, 7.0f}, "leave no window inside"},
-    {"a window within the margin", {6.5f, 7.2f, 6.5f, 6.505f}, "leave no window inside"},
-    {"limits past the data",
-     {7.3f, 7.9f, 7.31f, 7.8f},
-     "lie outside the scans' radii (6 cm to 7.2 cm)"},
-    {"a left limit before the data", {5.0f, 7.2f, 5.5f, 7.0f}, "outside the scans' radii"},
-    {"a right limit past the data", {6.0f, 7.6f, 6.01f, 7.5f}, "outside the scans' radii"},
+    {"a meniscus past the right limit", {7.05f, 7.2f, 6.1f, 7.0f}, nullptr},
+    {"a bottom before the left limit", {6.0f, 6.3f, 6.4f, 7.0f}, nullptr},
+    {"a window within the margin", {6.5f, 7.2f, 6.5f, 6.505f}, nullptr},
+    {"a left limit before the data", {5.0f, 7.2f, 5.5f, 7.0f}, nullptr},
+    {"a right limit past the data", {6.0f, 7.6f, 6.01f, 7.5f}, nullptr},
+    {"limits a little outside the data", {5.99f, 7.25f, 5.995f, 7.21f}, nullptr},
+    // What no clamp brings inside the scans.
+    {"limits past the data", {7.3f, 7.9f, 7.31f, 7.8f}, "leave no window with data of every scan"},
+    {"a cell past the data", {7.3f, 7.9f, 6.1f, 7.0f}, "leave no window with data of every scan"},
+    {"a cell before the data", {5.0f, 5.9f, 5.1f, 5.8f}, "leave no window with data of every scan"},
 };
 
 TEST_F(DataStatesFixture, ACellIsCheckedAgainstTheScansLoaded) {

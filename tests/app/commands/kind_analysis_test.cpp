@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,18 +22,23 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "app/data_states_fixture.h"
+#include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/fit_limit_drag.h"
 #include "app/sigmoid_scans.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/scan_file.h"
+#include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
 #include "state/solution_params.h"
+#include "tests/support/absorbance_scan_header.h"
 #include "tests/support/dls_text.h"
 #include "tests/support/globals_kept_entries.h"
 #include "tests/support/globals_now.h"
@@ -424,25 +430,20 @@ class FilesOfEveryKind : public KindsInUse {
     }
 };
 
-// The globals of the analysis that hold what the files say beside the
-// user's choices: they may differ between two sets of files of one kind.
-const std::set<std::string> kHoldWhatTheFilesSay = {
-    "SolutionParams", "fRT",    "dSignalPerConc", "FitControl", "bFitRINoise",
-    "Meniscus",       "Bottom", "ModelParams",    "FitLeftLim", "FitRightLim"};
-
 class KindAnalysisAfterADetour : public FilesOfEveryKind,
                                  public testing::WithParamInterface<DataState> {};
 
 // A kind's files loaded and another model chosen; then, after a detour
 // through every other kind, other files of the kind and the same files
-// again: what the files say is what a load of them straight after the kind's
-// files gives, what the user chose is what was left.
+// again: the whole analysis is what a load of them straight after the
+// kind's files gives.
 TEST_P(KindAnalysisAfterADetour, TakesWhatTheFilesSayAndGivesBackWhatTheUserChose) {
     const DataState kind = GetParam();
     ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
     ASSERT_NO_FATAL_FAILURE(Do(Action::OtherModel, kind));
     ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, true));
     const FilesSay otherStraight = FilesSay::Now();
+    const AnalysisNow otherStraightAnalysis;
     ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
     const FilesSay sameStraight = FilesSay::Now();
     const AnalysisNow chosen;
@@ -476,16 +477,301 @@ TEST_P(KindAnalysisAfterADetour, TakesWhatTheFilesSayAndGivesBackWhatTheUserChos
         }
         ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, other));
         EXPECT_EQ(FilesSay::Now(), other ? otherStraight : sameStraight);
-        for (const std::string& changed : chosen.Changed()) {
-            EXPECT_TRUE(other && kHoldWhatTheFilesSay.count(changed))
-                << changed << " is not what was left";
-        }
+        // Every value of the analysis, the cell, the limits, the parameters
+        // and the fit switches among them, is what a load of the same files
+        // straight after the kind's files gave.
+        EXPECT_EQ((other ? otherStraightAnalysis : chosen).Changed(), std::vector<std::string>{});
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisAfterADetour, testing::ValuesIn(kKindsOfData),
                          [](const testing::TestParamInfo<DataState>& info) {
                              return DataStateTestName(info.param);
+                         });
+
+// Other files of a kind whose read depends on the analysis in place, each
+// with the choice of the analysis it meets (made again after every load of
+// the kind's first files): interference scans at another temperature;
+// intensity scans after the measured initial profile was chosen; the same
+// run's scans cut at 6.9 cm after a meniscus and bottom were typed (5.99 and
+// 7.25 cm) and the right limit dragged to 7.1 cm; scans whose w^2t runs 10 %
+// ahead of rpm^2 t after "times from w^2t" was chosen.
+struct ReadOnTheAnalysis {
+    const char* name;
+    char type;  // the scans' type letter (fluorescence scans keep theirs)
+    float celsius;
+    int points;  // of 121 at 0.01 cm from 6.0 cm
+    double w2tAhead;
+    enum Choice { None, MeasuredInitialProfile, TypedCell, TimesFromW2t } choice;
+};
+
+const ReadOnTheAnalysis kReadsOnTheAnalysis[] = {
+    {"interference scans at 4 C", 'P', 4, 121, 1.0, ReadOnTheAnalysis::None},
+    {"intensity scans", 'I', 20, 121, 1.0, ReadOnTheAnalysis::MeasuredInitialProfile},
+    {"scans cut at 6.9 cm", 'R', 20, 91, 1.0, ReadOnTheAnalysis::TypedCell},
+    {"scans whose w2t runs ahead", 'R', 20, 121, 1.1, ReadOnTheAnalysis::TimesFromW2t},
+};
+
+void PrintTo(const ReadOnTheAnalysis& read, std::ostream* os) {
+    *os << read.name;
+}
+
+// Every value a load of scans sets or keeps, and the boxes it showed.
+struct LoadedScansValues {
+    FilesSay files;
+    float cell[4] = {};
+    std::vector<float> params;
+    std::vector<int> floated;
+    std::uint8_t constantInitial = 0, measuredInitial = 0, timesFromW2t = 0;
+    std::uint8_t baselineFloated = 0;
+    std::vector<double> times;  // in time order
+    std::vector<int> fitFirst, fitLast;
+    std::vector<std::string> boxes;
+    bool operator==(const LoadedScansValues&) const = default;
+
+    static LoadedScansValues Now(const platform::headless::Session& session) {
+        LoadedScansValues now;
+        now.files = FilesSay::Now();
+        now.cell[0] = Meniscus.fValue;
+        now.cell[1] = Bottom.fValue;
+        now.cell[2] = FitLeftLim;
+        now.cell[3] = FitRightLim;
+        now.params.assign(std::begin(ModelParams.pValue), std::end(ModelParams.pValue));
+        now.floated.assign(std::begin(ModelParams.pFloated), std::end(ModelParams.pFloated));
+        now.constantInitial = bConstantInitialDist;
+        now.measuredInitial = bExpInitialDist;
+        now.timesFromW2t = bTimesFromW2t;
+        now.baselineFloated = Baseline.bFloated;
+        for (int k = 1; k <= nScans; ++k) {
+            now.times.push_back(pScanHeaders[piScanOrder[k]].dTime);
+            now.fitFirst.push_back(piFitFirst[k]);
+            now.fitLast.push_back(piFitLast[k]);
+        }
+        for (const auto& box : session.events(platform::headless::Event::Kind::Box)) {
+            now.boxes.push_back(box.caption + ": " + box.text);
+        }
+        return now;
+    }
+};
+
+void PrintTo(const LoadedScansValues& v, std::ostream* os) {
+    PrintTo(v.files, os);
+    *os << "; cell " << v.cell[0] << " " << v.cell[1] << ", limits " << v.cell[2] << " "
+        << v.cell[3] << "; initial condition const " << int{v.constantInitial} << " / exp "
+        << int{v.measuredInitial} << "; times from w2t " << int{v.timesFromW2t} << "; times";
+    for (const double t : v.times) {
+        *os << " " << t;
+    }
+    *os << "; fitted points";
+    for (std::size_t k = 0; k < v.fitFirst.size(); ++k) {
+        *os << " " << v.fitFirst[k] << "-" << v.fitLast[k];
+    }
+    *os << "; parameters";
+    for (std::size_t k = 0; k < v.params.size(); ++k) {
+        *os << " " << v.params[k] << (v.floated[k] ? "f" : "");
+    }
+    *os << "; baseline floated " << int{v.baselineFloated} << "; boxes:";
+    for (const std::string& box : v.boxes) {
+        *os << " [" << box << "]";
+    }
+}
+
+class FilesReadOnTheAnalysis : public FilesOfEveryKind {
+  protected:
+    void LoadReadOnTheAnalysis(DataState kind, const ReadOnTheAnalysis& read) {
+        const std::string folder =
+            session.programFolder() + "/data/" + DataStateTestName(kind) + "ReadOnTheAnalysis/";
+        std::filesystem::create_directories(folder);
+        const char type = kind == DataState::Fluorescence ? 'F' : read.type;
+        std::vector<std::string> paths;
+        for (int s = 1; s <= 5; ++s) {
+            std::vector<float> radius(read.points + 1), signal(read.points + 1),
+                third(read.points + 1);
+            const float boundary = 6.25f + 0.6f * static_cast<float>(s - 1) / 5.0f;
+            for (int k = 1; k <= read.points; ++k) {
+                radius[k] = 6.0f + 0.01f * static_cast<float>(k - 1);
+                const float sigmoid =
+                    0.05f + 0.9f / (1.0f + std::exp(-(radius[k] - boundary) / 0.04f));
+                // Intensity scans hold the sample's intensity in their third
+                // column, which the load reads as the data.
+                signal[k] = type == 'I' ? 1.0f : sigmoid;
+                third[k] = type == 'I' ? sigmoid : 0.01f;
+            }
+            ScanHeader header = AbsorbanceScanHeader(600.0 * s, 1);
+            header.cType = type;
+            header.fTemperature = read.celsius;
+            header.dW2t *= read.w2tAhead;
+            paths.push_back(folder + "scan" + std::to_string(s) +
+                            (type == 'P'   ? ".ip1"
+                             : type == 'I' ? ".ri1"
+                                           : ".ra1"));
+            ASSERT_TRUE(WriteScanFile(paths.back().c_str(), read.points, radius.data(),
+                                      signal.data(), third.data(), "read on the analysis", 0,
+                                      &header));
+        }
+        bCheckTimeStamps = 0;
+        session.choose(paths);
+        if (kind != DataState::Equilibrium) {
+            session.enterShown();
+        }
+        Run(kind == DataState::Electrophoresis ? 290 : kind == DataState::Equilibrium ? 515 : 200);
+        session.dropPendingAnswers();
+        ASSERT_EQ(nScans, 5) << session.transcriptText();
+        ASSERT_EQ(LoadedDataKind(), KindOf(kind));
+        // The files hold what they were meant to.
+        if (read.choice == ReadOnTheAnalysis::TypedCell) {
+            ASSERT_LT(ppRadius[1][pnPoints[1]], 6.91f);
+        }
+        if (read.type == 'I' && kind != DataState::Fluorescence) {
+            ASSERT_EQ(bIntensityData, 1);
+        }
+    }
+    // The kind's first files and the choice the other files meet.
+    void LoadFirstFilesAndChoose(DataState kind, const ReadOnTheAnalysis& read) {
+        ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
+        switch (read.choice) {
+            case ReadOnTheAnalysis::None:
+                break;
+            case ReadOnTheAnalysis::MeasuredInitialProfile:
+                session.dialog([](platform::Transfer& r) { LammField(r, 630).checked = true; });
+                session.answer(platform::IdNo, "save new parameters as default?");
+                Run(611);
+                break;
+            case ReadOnTheAnalysis::TimesFromW2t:
+                session.dialog([](platform::Transfer& r) {
+                    LammField(r, 620).checked = true;
+                    LammField(r, 621).checked = false;
+                });
+                session.answer(platform::IdNo, "save new parameters as default?");
+                Run(611);
+                break;
+            case ReadOnTheAnalysis::TypedCell:
+                session.dialog([](platform::Transfer& record) {
+                    ParamsText(record, 435) = "5.99";
+                    ParamsText(record, 437) = "7.25";
+                });
+                Run(212);
+                session.dropPendingAnswers();
+                ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, Main(), 7.1f));
+                break;
+        }
+        session.dropPendingAnswers();
+        if (read.choice != ReadOnTheAnalysis::TypedCell) {
+            // The right limit where the kind's files put it, wherever the
+            // other files clamped it.
+            const float right = std::min(7.05f, Bottom.fValue - 0.02f);
+            ASSERT_NO_FATAL_FAILURE(fitlimitdrag::DragRightFitLimit(session, Main(), right));
+            session.dropPendingAnswers();
+        }
+        ForgetPreviousAnalysis();
+        session.clearTranscript();
+    }
+};
+
+class KindAnalysisReadOnTheAnalysis
+    : public FilesReadOnTheAnalysis,
+      public testing::WithParamInterface<std::tuple<DataState, ReadOnTheAnalysis>> {};
+
+// The case of a user: velocity scans whose w^2t runs ahead of rpm^2 t
+// analysed by c(s) with "times from w^2t" chosen; equilibrium scans; the
+// velocity scans again: the first scan's time is its w^2t's, as on a load of
+// them straight after, and the c(s) Run is that load's bit for bit.
+TEST_F(FilesReadOnTheAnalysis, TheCofSRunOnTimesFromW2tComesBackAfterEquilibriumScans) {
+    const ReadOnTheAnalysis& ahead = kReadsOnTheAnalysis[3];
+    ASSERT_EQ(ahead.choice, ReadOnTheAnalysis::TimesFromW2t);
+    ASSERT_NO_FATAL_FAILURE(LoadReadOnTheAnalysis(DataState::Velocity, ahead));
+    Run(275);
+    session.dropPendingAnswers();
+    ASSERT_EQ(bModelContinuousInS, 1) << session.transcriptText();
+    session.dialog([](platform::Transfer& record) {
+        runfittest::EnterCofS(record);
+        ParamsText(record, 405) = "20";
+    });
+    Run(212);
+    session.dropPendingAnswers();
+    session.dialog([](platform::Transfer& r) {
+        LammField(r, 620).checked = true;
+        LammField(r, 621).checked = false;
+    });
+    session.answer(platform::IdNo, "save new parameters as default?");
+    Run(611);
+    session.dropPendingAnswers();
+    ASSERT_EQ(bTimesFromW2t, 1) << session.transcriptText();
+    session.clearTranscript();
+    ASSERT_NO_FATAL_FAILURE(LoadReadOnTheAnalysis(DataState::Velocity, ahead));
+    const double straightTime = pScanHeaders[piScanOrder[1]].dTime;
+    EXPECT_NEAR(straightTime, 660.0, 0.05);
+    const RunResult straightRun = RunModel();
+    ASSERT_GT(straightRun.rmsd, 0);
+
+    ASSERT_NO_FATAL_FAILURE(LoadFiles(DataState::Equilibrium, false));
+    ASSERT_NO_FATAL_FAILURE(LoadReadOnTheAnalysis(DataState::Velocity, ahead));
+    EXPECT_EQ(bTimesFromW2t, 1);
+    EXPECT_EQ(pScanHeaders[piScanOrder[1]].dTime, straightTime);
+    EXPECT_TRUE(RunModel() == straightRun) << "the c(s) Run differs from the one straight after";
+}
+
+// A kind's files, another model and the choice; the other files straight
+// after: what the load sets (the scans' times, the cell, the limits and the
+// fitted points, the initial condition, the time base, what the files say,
+// the boxes). The kind's files and the choice again, a detour through every
+// other kind, the other files: the same, and the whole analysis is that of
+// the same files loaded once more straight after. (A Run of the discrete
+// model starts from what the Run before it left, which this order of loads
+// does not hold alike; the Run after a detour is compared where it can be,
+// by TheCofSRunOnTimesFromW2tComesBackAfterEquilibriumScans.)
+TEST_P(KindAnalysisReadOnTheAnalysis, GivesWhatALoadStraightAfterGives) {
+    const auto& [kind, read] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
+    ASSERT_NO_FATAL_FAILURE(Do(Action::OtherModel, kind));
+    ASSERT_NO_FATAL_FAILURE(LoadFirstFilesAndChoose(kind, read));
+    ASSERT_NO_FATAL_FAILURE(LoadReadOnTheAnalysis(kind, read));
+    LoadedScansValues straight = LoadedScansValues::Now(session);
+    if (read.choice == ReadOnTheAnalysis::TimesFromW2t && kind != DataState::Electrophoresis) {
+        // The first scan's time from its w^2t, 10 % ahead of the recorded 600 s.
+        ASSERT_NEAR(straight.times.front(), 660.0, 0.05);
+    }
+    if (read.choice == ReadOnTheAnalysis::TypedCell && kind != DataState::Electrophoresis) {
+        EXPECT_EQ(straight.cell[0], 5.99f);
+        EXPECT_EQ(straight.cell[1], 7.25f);
+        EXPECT_NEAR(straight.cell[3], 6.9f, 1e-4);
+    }
+    if (read.choice == ReadOnTheAnalysis::MeasuredInitialProfile &&
+        kind != DataState::Fluorescence) {
+        EXPECT_EQ(straight.constantInitial, 1);
+        EXPECT_EQ(straight.measuredInitial, 0);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(LoadFirstFilesAndChoose(kind, read));
+    for (DataState detour : Detour(kind)) {
+        ASSERT_NO_FATAL_FAILURE(LoadFiles(detour, false));
+    }
+    ASSERT_NO_FATAL_FAILURE(LoadReadOnTheAnalysis(kind, read));
+    LoadedScansValues afterDetour = LoadedScansValues::Now(session);
+    // The amplitudes and baseline a Run of the first files left in the
+    // parameters belong to the analysis both loads met, not to the load.
+    straight.params.clear();
+    afterDetour.params.clear();
+    EXPECT_EQ(afterDetour, straight);
+    const AnalysisNow analysisAfterDetour;
+    ASSERT_NO_FATAL_FAILURE(LoadReadOnTheAnalysis(kind, read));
+    EXPECT_EQ(analysisAfterDetour.Changed(), std::vector<std::string>{});
+}
+
+constexpr DataState kScanKinds[] = {DataState::Velocity, DataState::Equilibrium,
+                                    DataState::Fluorescence, DataState::Electrophoresis};
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfScans, KindAnalysisReadOnTheAnalysis,
+                         testing::Combine(testing::ValuesIn(kScanKinds),
+                                          testing::ValuesIn(kReadsOnTheAnalysis)),
+                         [](const auto& info) {
+                             std::string name = DataStateTestName(std::get<0>(info.param)) + "_";
+                             for (const char* c = std::get<1>(info.param).name; *c; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) {
+                                     name += *c;
+                                 }
+                             }
+                             return name;
                          });
 
 // The sample's constants typed with Set v*rho while one kind is loaded hold
