@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -196,6 +198,46 @@ TEST_F(SerialFitByListFile, CancelAtARangePromptEndsTheRanges) {
         // The header, then a line per range, or one that there were none.
         EXPECT_EQ(summary.size(), 1u + std::max(c.given, 1)) << c.given;
         EXPECT_EQ(summary.back().ends_with("no integrations"), c.given == 0) << summary.back();
+    }
+}
+
+// The right limit offered as it is held: a limit one float below a radius of
+// the scans, whose six decimals would read back as that radius, is offered
+// with the digits that keep it, so that taking the offer keeps the limit
+// and the set's Run fits the points the limit selects, that radius left out.
+TEST_F(SerialFitByListFile, TakingTheOfferedRightLimitKeepsIt) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    WriteList(".ra2", CellScans(2));
+    float limit = 0;
+    for (int k = pnPoints[1]; k >= 1 && limit == 0; --k) {
+        const float radius = ppRadius[1][k];
+        const float below = std::nextafter(radius, 0.0f);
+        char sixDecimals[32];
+        std::snprintf(sixDecimals, sizeof sixDecimals, "%f", below);
+        if (radius < 7.08f && radius > 6.9f && std::strtof(sixDecimals, nullptr) == radius) {
+            limit = below;
+        }
+    }
+    ASSERT_NE(limit, 0.0f) << "no radius whose float below reads back as it in six decimals";
+    FitRightLim = limit;
+    ApplyRightFitLimit();
+    ASSERT_EQ(FitRightLim, limit);
+    session.clearTranscript();
+    session.answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdYes, "overwrite the right fitting limit?")
+        .enterShown()
+        .answer(IdNo, "PYLIX dfr and c(s)?")
+        .answer(IdNo, "with automatic integration?");
+    Command(904);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_EQ(NameOfPath(ppFileNames[1]), "00001.ra2");
+    EXPECT_EQ(FitRightLim, limit) << "offered as taken: " << session.transcriptText();
+    for (int i = 1; i <= nScans; ++i) {
+        const int last = piFitLast[i];
+        ASSERT_LT(last, pnPoints[i]);
+        EXPECT_LE(ppRadius[i][last], limit) << i;
+        EXPECT_GT(ppRadius[i][last + 1], limit) << i;
     }
 }
 
