@@ -453,23 +453,6 @@ std::string DataRefusal(const std::string& path, const std::vector<float>& value
     return {};
 }
 
-// A value as the file holds it: "%f" where that reads back as the same
-// float, so that the lines of ordinary values stay as they always were, else
-// nine significant digits, which give back every float. Six decimals alone
-// would move a value to another float: a fitting limit of 7.02999973 cm
-// written "7.030000" reads back as 7.0300002 and takes in the scans' point
-// at 7.03 cm, so that the restored analysis fits other points.
-std::string ValueText(float value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
-    const FieldNumber read = ReadFieldNumber(text);
-    if (read.why().empty() && static_cast<float>(read.value) == value) {
-        return text;
-    }
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
-}
-
 void WriteLog(TXLAWindow* window, const std::string& text) {
     CallHook(FitWindowHooks.writeDebugLog, window, text);
 }
@@ -786,7 +769,7 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
         platform::replaceFileWhole(szTmpParamsPath, [&](std::FILE* file) {
             for (int index = 0; index < kTmpParamsValues; ++index) {
                 const float value = index == 0 ? (interim ? 0.0f : 1.0f) : table[index].get();
-                std::fprintf(file, "%s\n", ValueText(value).c_str());
+                std::fprintf(file, "%s\n", FloatTextReadingBack(value).c_str());
             }
         });
     if (!result) {

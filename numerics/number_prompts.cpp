@@ -23,11 +23,18 @@ std::string FormatNumber(double value, std::chars_format format, int decimals) {
 }
 
 // The default as the entry starts with it: "%f" above 0.01, else "%e". A
-// large value whose "%f" text would not fit the entry field gives up decimals
-// first, then goes over to "%e", so that the field never cuts its digits.
+// value whose "%f" would read back as another float (a limit of 7.02999973 cm
+// is "7.030000", which reads 7.0300002) is shown with the digits that keep
+// it, so that taking the entry as offered keeps the value. A large value
+// whose text would not fit the entry field gives up decimals first, then
+// goes over to "%e", so that the field never cuts its digits.
 std::string DefaultEntry(float def) {
     if (!(def > 0.01)) {
         return FormatNumber(def, std::chars_format::scientific, 6);
+    }
+    if (std::string text = FloatTextReadingBack(def);
+        static_cast<int>(text.size()) <= kNumberEntryChars) {
+        return text;
     }
     for (int decimals = 6; decimals >= 0; --decimals) {
         std::string text = FormatNumber(def, std::chars_format::fixed, decimals);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -83,6 +84,17 @@ FieldNumber ReadFieldNumber(std::string_view field) {
     read.finite = std::fabs(value) <= std::numeric_limits<float>::max();
     read.value = value;
     return read;
+}
+
+std::string FloatTextReadingBack(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    const FieldNumber read = ReadFieldNumber(text);
+    if (read.why().empty() && static_cast<float>(read.value) == value) {
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
 }
 
 std::string_view FirstWord(std::string_view line) {

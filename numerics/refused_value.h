@@ -50,6 +50,15 @@ struct FieldNumber {
 };
 FieldNumber ReadFieldNumber(std::string_view field);
 
+// A float as a file or an entry holds it: "%f" where that reads back (as
+// ReadFieldNumber reads it) as the same float, so that ordinary values keep
+// the six decimals they always had, else nine significant digits, which give
+// back every float. Six decimals alone would move a value to another float:
+// a fitting limit of 7.02999973 cm written "7.030000" reads back as
+// 7.0300002 and takes in the scans' point at 7.03 cm, so that the analysis
+// fits other points.
+std::string FloatTextReadingBack(float value);
+
 // The first word of a line, white space around it left out. A file of one
 // value per line holds the value there; words after it (a key, a unit) are
 // not read.

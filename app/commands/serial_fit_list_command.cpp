@@ -29,15 +29,27 @@
 
 namespace {
 
-// The summary and id-sw texts of the series, rewritten whole after each set.
+// The summary and id-sw texts of the series, rewritten whole after each set
+// that adds to them. A series that added nothing (stopped before its first
+// set, or with no set that loaded) leaves the summaries of an earlier series
+// as they were.
 struct ListSeriesSummary {
     std::string summaryPath, idSwPath;
     std::string summary = kListSeriesHeader;
     std::string idSw;
+    bool written = false;
 
-    void Write() const {
-        WriteFileWhole(summaryPath, summary);
-        WriteFileWhole(idSwPath, idSw);
+    void Write() {
+        const bool summaryWritten = WriteFileWhole(summaryPath, summary);
+        const bool idSwWritten = WriteFileWhole(idSwPath, idSw);
+        written = written || summaryWritten || idSwWritten;
+    }
+    // What the series wrote into the summaries, for the box that says how
+    // it ended; empty when it wrote nothing there.
+    std::string ChangedText() const {
+        return written ? "the summaries " + summaryPath + " and " + idSwPath +
+                             " were rewritten with the sets of this series"
+                       : std::string();
     }
 };
 
@@ -160,9 +172,11 @@ void TXLAWindow::CmSerializeFitByListFile() {
     SerialSkippedSets skipped;
     {
         serial_series::ListSeriesUnderWay series(*this, plan.set);
+        series.Series().AlsoChanged([&summary] { return summary.ChangedText(); });
         series.Series().Run([&] { RunListSeries(*this, series.Series(), plan, summary, skipped); });
     }
-    summary.Write();
     skipped.Say();
-    platform::openTextFile(summary.summaryPath);
+    if (summary.written) {
+        platform::openTextFile(summary.summaryPath);
+    }
 }

@@ -226,18 +226,25 @@ std::string SeriesUnderWay::WithoutStatisticsText() const {
     return text;
 }
 
+std::string SeriesUnderWay::AlsoChangedLine() const {
+    const std::string changed = alsoChanged_ ? alsoChanged_() : std::string();
+    return changed.empty() ? changed : "\n" + changed;
+}
+
 void SeriesUnderWay::Run(const std::function<void()>& sets) {
     try {
         sets();
     } catch (const NumericalFailure& failure) {
         const std::string missing = WithoutStatisticsText();
-        throw SeriesStoppedBy(
+        const NumericalFailure stopped = SeriesStoppedBy(
             missing.empty() ? failure : NumericalFailure(failure.what() + ("\n" + missing)),
             written_);
+        throw NumericalFailure(stopped.what() + AlsoChangedLine());
     }
     const std::string missing = WithoutStatisticsText();
     if (stopped_) {
-        platform::messageBox(SeriesStoppedText(written_) + (missing.empty() ? "" : "\n" + missing),
+        platform::messageBox(SeriesStoppedText(written_) + (missing.empty() ? "" : "\n" + missing) +
+                                 AlsoChangedLine(),
                              kCaption);
     } else if (!missing.empty()) {
         platform::messageBox(missing, kCaption);

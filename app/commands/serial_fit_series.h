@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands/parked_model_settings.h"
@@ -52,9 +53,14 @@ class SeriesUnderWay {
     // distribution) outside it; the mode before the series comes back at
     // its end.
     void BatchMode(bool on) { batchMode_.Set(on ? 1 : 0); }
+    // Files of the series' own beyond the sets' (a summary of all sets):
+    // `changed` tells, when the series ends, what the series wrote into
+    // them, empty when it wrote nothing.
+    void AlsoChanged(std::function<std::string()> changed) { alsoChanged_ = std::move(changed); }
     // Runs the sets: a numerical failure that ends the series passes on to
     // the window with the count of the sets written, so that its one box
-    // says both; a stop is said in one box with that count.
+    // says both; a stop is said in one box with that count. Both end with
+    // what else the series changed.
     void Run(const std::function<void()>& sets);
 
   private:
@@ -84,6 +90,11 @@ class SeriesUnderWay {
     // when every set has them.
     std::string WithoutStatisticsText() const;
 
+    // What the series changed besides its sets' files, as the last line of
+    // its box (with its line break); empty when nothing.
+    std::string AlsoChangedLine() const;
+
+    std::function<std::string()> alsoChanged_;
     int written_ = 0;
     bool stopped_ = false;
     std::vector<std::string> withoutStatistics_;

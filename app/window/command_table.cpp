@@ -27,6 +27,8 @@ constexpr const char* kSwNotOfDls =
 constexpr const char* kNoScansAddedToDls =
     "light-scattering data are loaded: scans are not added to them; load the scans with Load "
     "New Files";
+// The sort of fluorescence scans names its box as its refusals name it.
+constexpr const char* kFluorescenceSortBoxCaption = "Sort Fluorescence AUC data";
 constexpr const char* kNoScansBesideDls =
     "light-scattering data are loaded, and the data generated are sedimentation scans: load "
     "sedimentation scans first";
@@ -167,7 +169,11 @@ constexpr CommandRow kCommands[] = {
     {.id = 903,
      .text = "Sort Fluorescence Data To Disk",
      .handler = &TXLAWindow::CmSortFluorescenceData,
-     .takes = {kFluorescenceData, ForOthers("please load data", "Sort Fluorescence AUC data")}},
+     .takes = {kFluorescenceData,
+               {kNothingLoaded, "please load data", kFluorescenceSortBoxCaption},
+               ForOthers("please load fluorescence data: the sort copies the scans of a "
+                         "fluorescence run into \"sorted\" by their detector setting",
+                         kFluorescenceSortBoxCaption)}},
     // The fluorescence tools ask before they act on other scans.
     // reached by a key: named as the item 907, whose command it issues
     {.id = 905,

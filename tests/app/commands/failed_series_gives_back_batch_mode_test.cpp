@@ -171,7 +171,9 @@ TEST_F(FailedSeriesAtStartup, ListSeriesFailedInItsSecondSetGivesBackTheSetBefor
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
     EXPECT_EQ(boxes[0].text,
               "vbar (ml/g) must be above 0 for a molar mass: change it in the Parameters "
-              "dialog\nseries stopped: 1 set written");
+              "dialog\nseries stopped: 1 set written\nthe summaries " +
+                  folder + "summary.txt and " + folder +
+                  "idswsig.txt were rewritten with the sets of this series");
 
     EXPECT_EQ(LoadedNames(), names);
     EXPECT_EQ(failedcommand::ChangedRecords(records), std::vector<std::size_t>{});

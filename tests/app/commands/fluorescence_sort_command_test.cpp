@@ -120,4 +120,32 @@ TEST_F(FluorescenceSortCommand, WritesEveryCopyOrNone) {
     }
 }
 
+// Without fluorescence scans the sort says what it needs, in one box under
+// its caption, and writes nothing: with nothing loaded that data are to be
+// loaded, with other data that they are to be fluorescence scans.
+class FluorescenceSortWithoutFluorescenceScans : public DataStatesFixture,
+                                                 public ::testing::WithParamInterface<DataState> {};
+
+TEST_P(FluorescenceSortWithoutFluorescenceScans, SaysWhatItNeeds) {
+    ASSERT_NO_FATAL_FAILURE(Load(GetParam()));
+    const std::string folder = session.programFolder();
+    const std::map<std::string, std::string> before = write_faults::snapshot(folder);
+    Run(903);
+    const std::vector<Event> boxes = session.events(Event::Kind::Box);
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "Sort Fluorescence AUC data");
+    if (GetParam() == DataState::Nothing) {
+        EXPECT_EQ(boxes[0].text, "please load data");
+    } else {
+        EXPECT_EQ(boxes[0].text.rfind("please load fluorescence data: ", 0), 0u) << boxes[0].text;
+    }
+    EXPECT_EQ(write_faults::snapshot(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FluorescenceSortWithoutFluorescenceScans,
+                         ::testing::Values(DataState::Nothing, DataState::Velocity,
+                                           DataState::Equilibrium, DataState::LightScattering,
+                                           DataState::Electrophoresis),
+                         [](const auto& info) { return DataStateTestName(info.param); });
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "data/scan_file.h"
 #include "data/time_stamp_files.h"
+#include "fitting/serial_fit.h"
 #include "tests/app/commands/serial_fit_fixture.h"
 #include "tests/support/absorbance_scan_header.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -198,6 +201,126 @@ TEST_F(SerialFitByListFile, CancelAtARangePromptEndsTheRanges) {
         EXPECT_EQ(summary.back().ends_with("no integrations"), c.given == 0) << summary.back();
     }
 }
+
+// The right limit offered as it is held: a limit one float below a radius of
+// the scans, whose six decimals would read back as that radius, is offered
+// with the digits that keep it, so that taking the offer keeps the limit
+// and the set's Run fits the points the limit selects, that radius left out.
+TEST_F(SerialFitByListFile, TakingTheOfferedRightLimitKeepsIt) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    WriteList(".ra2", CellScans(2));
+    float limit = 0;
+    for (int k = pnPoints[1]; k >= 1 && limit == 0; --k) {
+        const float radius = ppRadius[1][k];
+        const float below = std::nextafter(radius, 0.0f);
+        char sixDecimals[32];
+        std::snprintf(sixDecimals, sizeof sixDecimals, "%f", below);
+        if (radius < 7.08f && radius > 6.9f && std::strtof(sixDecimals, nullptr) == radius) {
+            limit = below;
+        }
+    }
+    ASSERT_NE(limit, 0.0f) << "no radius whose float below reads back as it in six decimals";
+    FitRightLim = limit;
+    ApplyRightFitLimit();
+    ASSERT_EQ(FitRightLim, limit);
+    session.clearTranscript();
+    session.answer(IdNo, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdYes, "overwrite the right fitting limit?")
+        .enterShown()
+        .answer(IdNo, "PYLIX dfr and c(s)?")
+        .answer(IdNo, "with automatic integration?");
+    Command(904);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    ASSERT_EQ(NameOfPath(ppFileNames[1]), "00001.ra2");
+    EXPECT_EQ(FitRightLim, limit) << "offered as taken: " << session.transcriptText();
+    for (int i = 1; i <= nScans; ++i) {
+        const int last = piFitLast[i];
+        ASSERT_LT(last, pnPoints[i]);
+        EXPECT_LE(ppRadius[i][last], limit) << i;
+        EXPECT_GT(ppRadius[i][last + 1], limit) << i;
+    }
+}
+
+// Escape at a point from the start of the first of two sets to the second: the
+// box says how many sets were written; a series that wrote no summary entry
+// leaves the summaries of an earlier series byte for byte, and one that
+// rewrote them says so in that box.
+class SerialFitByListFileStopped : public SerialFitByListFile,
+                                   public ::testing::WithParamInterface<int> {
+  protected:
+    std::vector<std::string> BoxesWith(const std::string& fragment) const {
+        std::vector<std::string> texts;
+        for (const Event& e : session.events(Event::Kind::Box)) {
+            if (e.text.find(fragment) != std::string::npos) {
+                texts.push_back(e.text);
+            }
+        }
+        return texts;
+    }
+};
+
+TEST_P(SerialFitByListFileStopped, KeepsTheEarlierSummariesOrSaysItRewroteThem) {
+    ASSERT_NO_FATAL_FAILURE(CofSCells());
+    WriteList(".ra1", CellScans(1));
+    WriteList(".ra2", CellScans(2));
+    const std::string earlierSummary = std::string(kListSeriesHeader) + "#1 - earlier: kept\n";
+    const std::string earlierIdSw = "earlier  1.0  2.0 3.0\n";
+    WriteFile(folder + "summary.txt", earlierSummary);
+    WriteFile(folder + "idswsig.txt", earlierIdSw);
+    for (const platform::Msg kind : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+        platform::Message key;
+        key.kind = kind;
+        key.code = platform::KeyEscape;
+        if (GetParam() > 0) {
+            session.postAfterPolls(GetParam(), key);
+        } else {
+            // Once the first set has left its files.
+            const std::string xp1 = folder + "data_ra1.xp", xp2 = folder + "data_ra2.xp";
+            session.postWhen(
+                [xp1, xp2] { return std::filesystem::exists(xp1) || std::filesystem::exists(xp2); },
+                key);
+        }
+    }
+    session.answer(IdYes, "fit each set?")
+        .answer(IdNo, "restore previous params if available?")
+        .answer(IdNo, "overwrite the right fitting limit?")
+        .answer(IdNo, "PYLIX dfr and c(s)?")
+        .answer(IdYes, "with automatic integration?")
+        .enter("1")
+        .enter("10")
+        .answer(IdNo, "another integration range?")
+        .answer(IdNo, "with Monte-Carlo error analysis?");
+    Command(904);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    const std::vector<std::string> stopped = BoxesWith("series stopped: ");
+    ASSERT_EQ(stopped.size(), 1u) << session.transcriptText();
+    const bool noneWritten = stopped[0].find("series stopped: 0 sets written") != std::string::npos;
+    const bool rewritten = Text("summary.txt") != earlierSummary;
+    EXPECT_EQ(rewritten, Text("idswsig.txt") != earlierIdSw);
+    EXPECT_EQ(rewritten, stopped[0].find(folder + "summary.txt") != std::string::npos)
+        << stopped[0];
+    EXPECT_EQ(rewritten, stopped[0].find(folder + "idswsig.txt") != std::string::npos)
+        << stopped[0];
+    if (noneWritten) {
+        EXPECT_FALSE(rewritten) << "no set written, yet the summaries were replaced";
+    } else {
+        EXPECT_TRUE(rewritten);
+    }
+    // The stop fell where the case meant it: within the first set, or after it.
+    EXPECT_EQ(noneWritten, GetParam() > 0) << stopped[0];
+    EXPECT_EQ(session.events(Event::Kind::OpenTextFile).size(), rewritten ? 1u : 0u);
+    bFitStoppedByUser = 0;
+    FitControl.bStopFit = 0;
+}
+
+// At the first look for a key (before the first set), within the first set
+// at points from its load to its fit, and once it has left its files (0).
+INSTANTIATE_TEST_SUITE_P(Escape, SerialFitByListFileStopped, ::testing::Values(1, 60, 3000, 0),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("AfterTheFirstSet")
+                                                    : "AfterPoll" + std::to_string(info.param);
+                         });
 
 TEST_F(SerialFitByListFile, OnlyForACofSAnalysis) {
     LoadDirectly(GenerateCell(1, 4.4f));
