@@ -210,26 +210,51 @@ void SubtractBlankScan(const char* path) {
     }
 }
 
-void ExcludeRegion(float from, float to) {
-    bDataChanged = 1;
-    if (nScans < 1 || to < from || from < ppRadius[1][1] || to > ppRadius[1][pnPoints[1]]) {
-        return;
+ExcludedRegion ExcludeRegion(float from, float to) {
+    ExcludedRegion region;
+    if (nScans < 1 || !(to >= from)) {
+        return region;
     }
-    // A scan of fewer than two points has no grid to lie on.
-    if (const int i = ScanLeftTooShort(from, to)) {
-        char text[400];
-        std::snprintf(text, sizeof text,
-                      "the region %.4f - %.4f cm would leave fewer than two points in %s\nno "
-                      "data were excluded",
-                      static_cast<double>(from), static_cast<double>(to), ppFileNames[i].c_str());
+    // The region clipped to the data: the smallest and largest radius of the
+    // points that lie in it.
+    bool any = false;
+    ForEveryPoint([&](int i, int k) {
+        const float r = ppRadius[i][k];
+        if (r >= from && r <= to) {
+            region.from = any ? std::min(region.from, r) : r;
+            region.to = any ? std::max(region.to, r) : r;
+            any = true;
+        }
+    });
+    const auto say = [](const char* text) {
         PlayInfoSound();
         platform::messageBox(text, "exclude data from scans");
         EndSound();
-        return;
+    };
+    char text[400];
+    if (!any) {
+        std::snprintf(text, sizeof text,
+                      "no points lie in the region %.4f - %.4f cm\nno data were excluded",
+                      static_cast<double>(from), static_cast<double>(to));
+        say(text);
+        return {};
     }
+    // A scan of fewer than two points has no grid to lie on.
+    if (const int i = ScanLeftTooShort(from, to)) {
+        std::snprintf(text, sizeof text,
+                      "the region %.4f - %.4f cm would leave fewer than two points in %s\nno "
+                      "data were excluded",
+                      static_cast<double>(region.from), static_cast<double>(region.to),
+                      ppFileNames[i].c_str());
+        say(text);
+        return {};
+    }
+    bDataChanged = 1;
     platform::mainWindow().setCursor(platform::Cursor::Wait);
     for (int i = 1; i <= nScans; ++i) {
+        const int before = pnPoints[i];
         KeepOutside(i, from, to);
+        region.points += before - pnPoints[i];
     }
     BuildCommonRadialGrid();
     if (FitLeftLim != 0) {
@@ -240,4 +265,5 @@ void ExcludeRegion(float from, float to) {
     }
     PlayOkSound();
     platform::mainWindow().setCursor(platform::Cursor::Arrow);
+    return region;
 }

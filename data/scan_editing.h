@@ -26,8 +26,16 @@ void ScaleOrAddNoise(float noise, float scale);
 // unreadable file shows its path (caption "LOAD ERROR") and changes nothing.
 // Refuses light-scattering data.
 void SubtractBlankScan(const char* path);
-// Removes the points with from <= radius <= to from every scan, when to >=
-// from and both lie within scan 1's radii, then rebuilds the grid and applies
-// the fitting limits again. A region that would leave a scan with fewer than
-// two points is refused with a message and removes nothing.
-void ExcludeRegion(float from, float to);
+// The points a region exclusion removed, and the region clipped to the
+// radii of the data (the displayed region may reach beyond them).
+struct ExcludedRegion {
+    int points = 0;
+    float from = 0, to = 0;
+};
+
+// Removes the points with from <= radius <= to from every scan (and record),
+// then rebuilds the grid and applies the fitting limits again. A region in
+// which no point lies, or that would leave a scan with fewer than two
+// points, is said in a box and removes nothing (points 0); nothing is
+// marked changed then.
+ExcludedRegion ExcludeRegion(float from, float to);

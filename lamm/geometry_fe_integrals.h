@@ -28,6 +28,12 @@ constexpr double kTaperVolume = 0.0121;
 // solver assembles these cells.
 bool CellGeometrySelected();
 
+// Why a simulation of sector-shaped cells only (the finite-element solver and
+// the simulations built on it) refuses while such a cell is selected.
+inline constexpr const char* kSectorCellsOnlyRefusal =
+    "this simulation solves sector-shaped cells only: choose a model without the linear, "
+    "external-loading or other cell geometry in the Model menu";
+
 // Chooses the width factor of the selected cell geometry for the grid x[1..N];
 // for the external loading cell it places the taper start from fOilVolume:
 // the oil rises to the height t in the taper at which the tapered volume

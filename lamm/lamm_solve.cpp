@@ -35,8 +35,7 @@ int CLammIdeal::FailureCode() const {
 
 std::string CLammIdeal::SettingsRefusal() const {
     if (CellGeometrySelected()) {
-        return "this simulation solves sector-shaped cells only: choose a model without the "
-               "linear, external-loading or other cell geometry in the Model menu";
+        return kSectorCellsOnlyRefusal;
     }
     if (!bGeometryValid) {
         static const char* const kGeometryErrors[] = {

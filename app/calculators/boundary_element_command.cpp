@@ -22,8 +22,7 @@ constexpr const char* kBoundaryElementCaption = "read BEST/BEMINE";
 constexpr float kDefaultMolarMass = 100000.0f;
 constexpr const char* kDefaultName = "tdat";
 
-// The chosen file, or the default name when the dialog was cancelled (which
-// then reads as a file without records).
+// The chosen file; chosen is false when the dialog was cancelled.
 std::string ChooseOutputFile(bool& chosen) {
     platform::FileDialogSpec spec;
     spec.title = "select filename of BEMINE output";
@@ -32,7 +31,7 @@ std::string ChooseOutputFile(bool& chosen) {
     spec.initialName = kDefaultName;
     const platform::FileDialogResult result = platform::openFileDialog(spec);
     chosen = result.status == platform::FileDialogResult::Ok && !result.paths.empty();
-    return chosen ? result.paths.front() : std::string(kDefaultName);
+    return chosen ? result.paths.front() : std::string();
 }
 
 // The whole file in text, or false after the error box has said why.
@@ -81,8 +80,9 @@ void TXLAWindow::CmExtractSValueFromBemine() {
     }
     bool chosen = false;
     const std::string path = ChooseOutputFile(chosen);
+    // A Cancel ends the command without a word.
     std::string text;
-    if (chosen && !ReadWhole(path, text)) {
+    if (!chosen || !ReadWhole(path, text)) {
         return;
     }
     std::vector<std::string> leftOut;

@@ -4,6 +4,7 @@
 // its range and slots by the switch rule; a relation whose values the user
 // does not give is switched off again, leaving plain c(M).
 #include <cmath>
+#include <cstdint>
 
 #include "app/commands/conti_model_switch.h"
 #include "app/commands/model_selection.h"
@@ -45,6 +46,12 @@ constexpr const char* kPowerLawCaption = "power law s(M)";
 constexpr const char* kVbarOfMCaption = "vbar(M)";
 constexpr NumberField kMassScaleField{.name = "the M-scale s", .low = -30, .high = 30};
 
+// The relation of the variant switched off again, leaving plain c(M).
+void SwitchOffRelation(std::uint8_t& flag, int item) {
+    flag = 0;
+    CheckItem(item, false);
+}
+
 }  // namespace
 
 void TXLAWindow::CmModelCMInvariantD() {
@@ -69,14 +76,17 @@ void TXLAWindow::CmModelPowerLawSM() {
     CheckItem(278, true);
     double a = dPowerLawA;
     double b = dPowerLawB;
-    const bool gotA = EnterDouble(a, "Using power-law s(M) = a*M^b. Enter a:", kPowerLawCaption);
-    const bool gotB = EnterDouble(b, "Using power-law s(M) = a*M^b. Enter b:", kPowerLawCaption);
+    // A Cancel ends the command with plain c(M), asking and saying nothing more.
+    if (!EnterDouble(a, "Using power-law s(M) = a*M^b. Enter a:", kPowerLawCaption) ||
+        !EnterDouble(b, "Using power-law s(M) = a*M^b. Enter b:", kPowerLawCaption)) {
+        SwitchOffRelation(bModelPowerLaw, 278);
+        return;
+    }
     // A non-positive a gives every grid point s <= 0 and D <= 0, which no
     // kernel can be computed for: such an entry counts as missing.
-    if (!gotA || !gotB || !(a > 0) || !std::isfinite(a) || !std::isfinite(b)) {
+    if (!(a > 0) || !std::isfinite(a) || !std::isfinite(b)) {
         platform::messageBox("information missing, switching off s(M)", kPowerLawCaption);
-        bModelPowerLaw = 0;
-        CheckItem(278, false);
+        SwitchOffRelation(bModelPowerLaw, 278);
         return;
     }
     platform::messageBox("using power law s(M) \n(disregard f/f0 and viscosity entry)",
@@ -97,15 +107,13 @@ void TXLAWindow::CmModelCMVbarPrior() {
     double v0 = dVbarOfMOffset;
     double a = dVbarOfMIncrement;
     int scale = iVbarOfMScale;
-    // Values out of their fields are asked for again; only a Cancel leaves
-    // the relation without them.
+    // Values out of their fields are asked for again; a Cancel ends the
+    // command with plain c(M), asking and saying nothing more.
     if (!EnterDouble(v0, "Enter zero offset v0 (M=0):", kVbarOfMCaption, &kVbarOffsetField) ||
         !EnterDouble(a, "Enter increment a:", kVbarOfMCaption, &kVbarIncrementField) ||
         !EnterCheckedCount(nullptr, kMassScaleField, &scale, scale,
                            "Enter M-scale s:", kVbarOfMCaption)) {
-        platform::messageBox("information missing, switching off vbar(M)", kVbarOfMCaption);
-        bModelVbarM = 0;
-        CheckItem(279, false);
+        SwitchOffRelation(bModelVbarM, 279);
         return;
     }
     platform::messageBox("using vbar(M) relationship \n(disregard vbar entry)", kVbarOfMCaption);

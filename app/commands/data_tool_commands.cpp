@@ -326,12 +326,17 @@ void TXLAWindow::CmExcludeRegion() {
                     "exclude data from scans") != platform::IdYes) {
         return;
     }
-    ExcludeRegion(from, to);
+    // The displayed region may reach beyond the data: what is said is the
+    // region of the points removed; a region that removes none has said so.
+    const ExcludedRegion excluded = ExcludeRegion(from, to);
+    if (excluded.points == 0) {
+        return;
+    }
     CmDataRange();
     if (bDlsData) {
-        SayRecordsChanged(
-            "exclude data from scans",
-            FormatText("the points from %g to %g are excluded", double(from), double(to)));
+        SayRecordsChanged("exclude data from scans",
+                          FormatText("the points from %g to %g are excluded", double(excluded.from),
+                                     double(excluded.to)));
         return;
     }
     OfferToSaveData("save new data?");

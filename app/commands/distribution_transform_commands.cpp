@@ -57,10 +57,11 @@ bool AskSolvent(Solvent& s, const char* caption) {
                              "enter absolute viscosity (Poise) in experiment", caption);
 }
 
-// The shown distribution to s20,w. The distribution counts as transformed
+// The shown distribution to s20,w, on the way to the target the command
+// names ("s20,w" or "Stokes radii"). The distribution counts as transformed
 // only once a conversion has been made, so a declined question, a cancelled
 // prompt or a refused model leaves the next attempt free.
-bool TransformToS20w(TXLAWindow& window, const char* caption, float& vbar20) {
+bool TransformToS20w(TXLAWindow& window, const char* caption, const char* target, float& vbar20) {
     if (bDistributionTransformed) {
         SayError("distribution is already transformed - need to recalculate first");
         return false;
@@ -68,9 +69,10 @@ bool TransformToS20w(TXLAWindow& window, const char* caption, float& vbar20) {
     // A distribution of radii or masses has no s to convert: said before
     // the questions of the conversion.
     if (!DistributionIsOverS()) {
-        SayCannotAct(caption,
-                     "the distribution shown is not one of sedimentation coefficients: only a "
-                     "distribution of s is transformed to s20,w");
+        SayCannotAct(caption, std::string("the distribution shown is not one of sedimentation "
+                                          "coefficients: only a distribution of s is "
+                                          "transformed to ") +
+                                  target);
         return false;
     }
     DeleteIntegrateButton();
@@ -93,12 +95,12 @@ bool TransformToS20w(TXLAWindow& window, const char* caption, float& vbar20) {
 
 void TXLAWindow::CmTransformSToS20wDistribution() {
     float vbar20 = 0;
-    TransformToS20w(*this, kToS20wCaption, vbar20);
+    TransformToS20w(*this, kToS20wCaption, "s20,w", vbar20);
 }
 
 void TXLAWindow::CmTransformSToRDistribution() {
     float vbar20 = 0;
-    if (!TransformToS20w(*this, kToRhCaption, vbar20) ||
+    if (!TransformToS20w(*this, kToRhCaption, "Stokes radii", vbar20) ||
         !YesToDistributionTransform("transform s20 to Stokes-Radius?", kToRhCaption)) {
         return;
     }

@@ -17,7 +17,7 @@ void TXLAWindow::CmModelFMScalingLaw() {
     constexpr const char* kCaption = "C(M) POWERLAW";
     if (platform::messageBox("enter new s(M) power-law calibration?", kCaption,
                              {.buttons = platform::Buttons::YesNo}) == platform::IdYes &&
-        !CalibrateCofMPowerLaw(*this)) {
+        CalibrateCofMPowerLaw(*this) == CalibrationOutcome::Failed) {
         platform::messageBox("sorry, s(M) power-law calibration failed!", kCaption);
     }
     if (!bRegTikhonov && !bRegShowBoth) {

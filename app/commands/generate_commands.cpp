@@ -33,9 +33,9 @@
 #include "platform/system.h"
 #include "state/association_params.h"
 #include "state/model_flags.h"
-#include "state/realtime_update.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/realtime_update.h"
 #include "state/run_state.h"
 #include "state/solution_params.h"
 
@@ -231,6 +231,14 @@ int AutomaticScanCount(float s1, float rpm, float interval, float meniscus, floa
 
 namespace {
 
+// In the test of approach to equilibrium Parameters only leaves the test: it
+// is left first, so that the questions and the dialog serve the set made.
+void LeaveEqTest(TXLAWindow& window) {
+    if (bEqTestMode) {
+        window.CmParameters();
+    }
+}
+
 // Single's questions and the set made: true when the set was made and
 // written.
 bool GenerateSingle(TXLAWindow& window) {
@@ -279,6 +287,7 @@ void TXLAWindow::CmGenerateSingle() {
     // the way; a Generate that makes no set leaves the loaded data's as they
     // were.
     const ParkedModelSettings loaded;
+    LeaveEqTest(*this);
     if (!GenerateSingle(*this)) {
         loaded.PutBack(*this);
     }
@@ -579,11 +588,7 @@ void TXLAWindow::CmGenerateSeries() {
     // A series that makes no set leaves the parameters as they were; each
     // set's cell is given back when that set is not made.
     const ParkedModelSettings loaded;
-    // In the test of approach to equilibrium Parameters only leaves the
-    // test: it is left first, so that the dialog opens for the series.
-    if (bEqTestMode) {
-        CmParameters();
-    }
+    LeaveEqTest(*this);
     CmParameters();
     if (!bParamsDialogAccepted) {
         return;

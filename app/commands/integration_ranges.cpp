@@ -200,13 +200,13 @@ void TXLAWindow::CmUseIntegrationRangesFile() {
             SetProgramPreference(10, 0);
         }
     } else {
+        // A Cancel in the file dialog ends the command without a word; a
+        // file that was refused has been said with its name already.
         const RangeFileChoice choice = SelectIntegrationRangeFile();
-        if (choice != RangeFileChoice::Loaded) {
-            // A file that was refused has been said with its name already.
-            if (choice == RangeFileChoice::NotChosen) {
-                platform::messageBox("could not load distribution ranges from file",
-                                     "SET DISTRIBUTION RANGE");
-            }
+        if (choice == RangeFileChoice::NotChosen) {
+            return;
+        }
+        if (choice == RangeFileChoice::Refused) {
             PlayErrorSound();
             return;
         }

@@ -15,6 +15,7 @@
 #include "data/data_set.h"
 #include "equilibrium/planner_optimize.h"
 #include "equilibrium/planner_params.h"
+#include "lamm/geometry_fe_integrals.h"
 #include "numerics/arrays.h"
 #include "numerics/number_prompts.h"
 #include "numerics/physical_ranges.h"
@@ -171,6 +172,12 @@ bool AskMethodFile(EquMethodChoice& c) {
 }  // namespace
 
 void TXLAWindow::CmMinimizeTimeToEq() {
+    // The planner simulates sector-shaped cells: a discrete model of another
+    // cell (kept by the switch below) is refused before anything is asked.
+    if (bModelDiscreteSpecies && CellGeometrySelected()) {
+        Say(kSectorCellsOnlyRefusal);
+        return;
+    }
     Say(kNote);
     if (!bModelDiscreteSpecies) {
         Say("switching to non-interacting species model");

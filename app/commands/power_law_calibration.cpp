@@ -84,23 +84,26 @@ void TakeLaw(const PowerLawCalibration& law) {
 
 }  // namespace
 
-bool CalibrateCofMPowerLaw(TXLAWindow& window) {
+CalibrationOutcome CalibrateCofMPowerLaw(TXLAWindow& window) {
     if (!Asked("select enter ASCII file with calibration data\nformat: each row with two columns "
                "containing (s M) pairs, tab or space-delimited\n(if there's only one calibration "
                "point, scaling exponent will be requested as user input)")) {
-        return false;
+        return CalibrationOutcome::Ended;
     }
     std::string path;
     std::vector<float> s, m;
-    if (!ChooseCalibrationFile(path) || !ReadPairs(path, s, m)) {
-        return false;
+    if (!ChooseCalibrationFile(path)) {
+        return CalibrationOutcome::Ended;
+    }
+    if (!ReadPairs(path, s, m)) {
+        return CalibrationOutcome::Failed;
     }
     const int n = static_cast<int>(s.size()) - 1;
     if (const std::string problem = PowerLawCalibrationProblem(s.data(), m.data(), n);
         !problem.empty()) {
         platform::messageBox(problem, kPowerLawCalibrationCaption,
                              {.icon = platform::Icon::Exclamation});
-        return false;
+        return CalibrationOutcome::Failed;
     }
     // s grows with M, by M^(2/3) for compact particles and less for
     // extended ones: no exponent is 0 or below, none far beyond 1.
@@ -110,7 +113,7 @@ bool CalibrateCofMPowerLaw(TXLAWindow& window) {
     if (PowerLawNeedsExponent(s.data(), m.data(), n) &&
         !EnterCheckedFloat(nullptr, exponentField, &exponent, kDefaultExponent, true,
                            "scaling exponent:", "c(M) with scaling law")) {
-        return false;
+        return CalibrationOutcome::Ended;
     }
     const PowerLawCalibration law = *CalibratePowerLaw(s.data(), m.data(), n, exponent);
     const PowerLawPairs pairs = UsablePowerLawPairs(s.data(), m.data(), n);
@@ -122,10 +125,10 @@ bool CalibrateCofMPowerLaw(TXLAWindow& window) {
     char question[120];
     std::snprintf(question, sizeof question, "ks = %.3e, kb = %.3e\naccept?", law.ks, law.exponent);
     if (!Asked(question)) {
-        return false;
+        return CalibrationOutcome::Ended;
     }
     TakeLaw(law);
     window.FreeAuxiliaryPlots();
     window.RequestRedraw();
-    return true;
+    return CalibrationOutcome::Taken;
 }

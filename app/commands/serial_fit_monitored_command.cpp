@@ -102,11 +102,16 @@ bool FileOfSetsAppears(const std::string& path) {
     return found;
 }
 
-// The checks and questions before PYLIX starts, its start and the wait for
+// The checks and questions before PYLIX starts (the model is checked before
+// anything is asked), its start and the wait for
 // its file of sets. *started tells whether PYLIX was started (it then
 // watches until "distFinis.txt" is written).
 bool StartPylixMonitoring(MonitoredSeries& series, bool* started) {
     if (nScans < 1) {
+        return false;
+    }
+    if (!bModelContinuousInS && !bModelContiSPlusDiscrete) {
+        serial_series::Say("sorry, currently only envisioned for c(s)");
         return false;
     }
     if (!serial_series::AskYes(
@@ -114,10 +119,6 @@ bool StartPylixMonitoring(MonitoredSeries& series, bool* started) {
             "be?")) {
         serial_series::Say(
             "please load first data set and analyze manually, then invoke serialization");
-        return false;
-    }
-    if (!bModelContinuousInS && !bModelContiSPlusDiscrete) {
-        serial_series::Say("sorry, currently only envisioned for c(s)");
         return false;
     }
     const std::string program = PylixPath();

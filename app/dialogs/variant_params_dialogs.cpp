@@ -244,17 +244,25 @@ void ParseSizeAndShape(const Transfer& entered) {
 // After the c(M) scaling-law dialog: the calibration asked for runs (on
 // success Ks is no longer fitted); without diffusional deconvolution (slot
 // 10's flag) Ks cannot be fitted nor calibrated; fitting Ks is noted to
-// undo a calibration. False when the calibration failed.
+// undo a calibration. False when the calibration failed (one declined or
+// cancelled is no failure).
 bool FinishScalingLawOfM(TXLAWindow& window) {
     bool calibrate = std::exchange(bScalingCalibrationAsked, false);
     bool usable = true;
     if (calibrate) {
-        if (CalibrateCofMPowerLaw(window)) {
-            calibrate = false;
-            ModelParams.pFloated[11] = 0;
-        } else {
-            platform::messageBox("calibration of scaling law failed", "Parameter Error");
-            usable = false;
+        switch (CalibrateCofMPowerLaw(window)) {
+            case CalibrationOutcome::Taken:
+                calibrate = false;
+                ModelParams.pFloated[11] = 0;
+                break;
+            case CalibrationOutcome::Ended:
+                // Declined or cancelled: no calibration, and nothing failed.
+                calibrate = false;
+                break;
+            case CalibrationOutcome::Failed:
+                platform::messageBox("calibration of scaling law failed", "Parameter Error");
+                usable = false;
+                break;
         }
     }
     if (ModelParams.pFloated[10] && (ModelParams.pFloated[11] || calibrate)) {

@@ -63,15 +63,39 @@ TEST_F(DataToolsTest, ExcludingARegionRemovesItsPointsAndClampsTheLimits) {
 TEST_F(DataToolsTest, ARegionThatWouldEmptyAScanIsRefused) {
     LoadScans({"a.ra1", "b.ra1"},
               {Scan('R', 100, Constant(1)), Scan('R', 200, Constant(2), 6.3f, 0.01f, 11)});
-    ExcludeRegion(6.2f, 6.95f);
+    bDataChanged = 0;
+    EXPECT_EQ(ExcludeRegion(6.2f, 6.95f).points, 0);
     EXPECT_EQ(pnPoints[2], 11);
     EXPECT_EQ(pnPoints[1], 101);
     EXPECT_TRUE(ShownWithCaption("fewer than two points in b.ra1", "exclude data from scans"));
-    // Outside the first scan's radii nothing is removed and nothing said.
+    // A region where no point lies removes nothing and says so, once.
     session_.clearTranscript();
-    ExcludeRegion(5.0f, 6.1f);
+    EXPECT_EQ(ExcludeRegion(4.0f, 5.5f).points, 0);
     EXPECT_EQ(pnPoints[1], 101);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_TRUE(ShownWithCaption("no points lie in the region 4.0000 - 5.5000 cm",
+                                 "exclude data from scans"));
+    EXPECT_EQ(bDataChanged, 0);
+}
+
+// A region reaching beyond the data (as the displayed region does) is
+// clipped to them: the points inside go, and the region of those points is
+// given back.
+TEST_F(DataToolsTest, ARegionBeyondTheDataIsClippedToThem) {
+    LoadScans({"a.ra1", "b.ra1"},
+              {Scan('R', 100, Constant(1)), Scan('R', 200, Constant(2), 6.3f, 0.01f, 11)});
+    session_.clearTranscript();
+    bDataChanged = 0;
+    const ExcludedRegion excluded = ExcludeRegion(5.0f, 6.105f);
+    // 6.00 .. 6.10 of scan 1; scan 2 starts at 6.3.
+    EXPECT_EQ(excluded.points, 11);
+    EXPECT_EQ(pnPoints[1], 90);
+    EXPECT_EQ(pnPoints[2], 11);
+    EXPECT_NEAR(excluded.from, 6.0f, 1e-5);
+    EXPECT_NEAR(excluded.to, 6.1f, 1e-5);
+    EXPECT_GT(ppRadius[1][1], 6.105f);
     EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(bDataChanged, 1);
 }
 
 TEST_F(DataToolsTest, APartialBlankIsSubtractedWithTheEndRulesBeyondIt) {

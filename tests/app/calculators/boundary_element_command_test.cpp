@@ -179,8 +179,8 @@ TEST_F(BoundaryElementCommand, SaysWhichRecordsItLeftOut) {
 }
 
 // What ends the command early: a number cancelled or not above 0 asks
-// nothing more; a cancelled file dialog, a missing, empty or record-less
-// file each end in the error box that names the file.
+// nothing more; a cancelled file dialog ends it without a word; a missing,
+// empty or record-less file each end in the error box that names the file.
 TEST_F(BoundaryElementCommand, EndsEarlyOnWhatItCannotUse) {
     const std::string missing = session.tempFolder() + "/no-such-output";
     const std::string empty = OutputFile("");
@@ -188,6 +188,7 @@ TEST_F(BoundaryElementCommand, EndsEarlyOnWhatItCannotUse) {
         const char* name;
         std::function<void()> script;
         std::string error;  // empty: no box at all
+        bool fileDialogShown = false;
     };
     const std::vector<Case> cases = {
         {"molar mass cancelled", [&] { session.cancel(); }, ""},
@@ -195,8 +196,7 @@ TEST_F(BoundaryElementCommand, EndsEarlyOnWhatItCannotUse) {
          "the molar mass must be finite, at least 1 and at most 1e+13"},
         {"vbar negative, then cancelled", [&] { session.enterShown().enter("-0.7").cancel(); },
          "the partial specific volume must be finite, at least 0.04 and at most 3"},
-        {"file dialog cancelled", [&] { session.enterShown().enterShown().cancel(); },
-         "\n\ano diffusion data found in tdat"},
+        {"file dialog cancelled", [&] { session.enterShown().enterShown().cancel(); }, "", true},
         {"file missing", [&] { session.enterShown().enterShown().choose({missing}); },
          "\n\aAttention: could not open " + missing},
         {"file empty", [&] { session.enterShown().enterShown().choose({empty}); },
@@ -210,8 +210,8 @@ TEST_F(BoundaryElementCommand, EndsEarlyOnWhatItCannotUse) {
         EXPECT_EQ(session.pendingAnswers(), 0u);
         const auto boxes = Boxes();
         if (c.error.empty()) {
-            EXPECT_TRUE(boxes.empty());
-            EXPECT_TRUE(session.events(Event::Kind::OpenDialog).empty());
+            EXPECT_TRUE(boxes.empty()) << session.transcriptText();
+            EXPECT_EQ(session.events(Event::Kind::OpenDialog).empty(), !c.fileDialogShown);
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, c.error);

@@ -392,47 +392,53 @@ TEST_F(ContiVariantCommands, InvariantBuoyantMassSaysWhatTheDistributionBecomes)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"distribution will be c(Mbuoyant)"});
 }
 
-// The power law s = a M^b: both values are asked even when the first is
-// cancelled; a cancelled, non-positive or non-finite a or a non-finite b
-// switches the relation off and leaves c(M).
+// The power law s = a M^b: a Cancel at either value ends the command there
+// without a word; a non-positive or non-finite a switches the relation off
+// with a word; either way c(M) stays.
 TEST_F(ContiVariantCommands, PowerLawTakesOnlyAPositiveCoefficient) {
     struct Case {
         const char* a;  // null: cancelled
         const char* b;
         bool on;
+        std::vector<std::string> said;
     };
     const Case cases[] = {
-        {"0.02", "0.5", true}, {nullptr, "0.5", false}, {"0.02", nullptr, false},
-        {"0", "0.5", false},   {"-0.01", "0.5", false},
+        {"0.02", "0.5", true, {"using power law s(M) \n(disregard f/f0 and viscosity entry)"}},
+        {nullptr, "0.5", false, {}},
+        {"0.02", nullptr, false, {}},
+        {"0", "0.5", false, {"information missing, switching off s(M)"}},
+        {"-0.01", "0.5", false, {"information missing, switching off s(M)"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.a ? c.a : "a cancelled");
         dPowerLawA = 0.0159;
         dPowerLawB = 0.47;
         StartFrom(2);
+        std::size_t asked = 0;
         for (const char* entry : {c.a, c.b}) {
+            ++asked;
             if (entry == nullptr) {
                 session.cancel();
-            } else {
-                session.enter(entry);
+                break;
             }
+            session.enter(entry);
         }
         Command(278);
         EXPECT_EQ(session.pendingAnswers(), 0u);
-        EXPECT_EQ(bModelPowerLaw, c.on ? 1 : 0) << c.a;
+        EXPECT_EQ(session.events(Event::Kind::Prompt).size(), asked) << session.transcriptText();
+        EXPECT_EQ(bModelPowerLaw, c.on ? 1 : 0);
+        EXPECT_EQ(menu().isChecked(278), c.on);
         EXPECT_EQ(bModelContinuous, 1);
-        const auto texts = BoxTexts();
-        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(BoxTexts(), c.said);
         if (c.on) {
-            EXPECT_EQ(texts[0], "using power law s(M) \n(disregard f/f0 and viscosity entry)");
             EXPECT_DOUBLE_EQ(dPowerLawA, 0.02f);
             EXPECT_DOUBLE_EQ(dPowerLawB, 0.5f);
         } else {
-            EXPECT_EQ(texts[0], "information missing, switching off s(M)");
             EXPECT_DOUBLE_EQ(dPowerLawA, 0.0159);
         }
     }
     const auto prompts = session.events(Event::Kind::Prompt);
-    ASSERT_GE(prompts.size(), 2u);
+    ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0].text, "Using power-law s(M) = a*M^b. Enter a:");
     EXPECT_EQ(prompts[1].text, "Using power-law s(M) = a*M^b. Enter b:");
 }
@@ -459,7 +465,8 @@ TEST_F(ContiVariantCommands, VbarOfMNeedsAllThreeValues) {
         EXPECT_EQ(bModelVbarM, 0) << cancelled;
         EXPECT_FALSE(menu().isChecked(279)) << cancelled;
         EXPECT_TRUE(menu().isChecked(235)) << cancelled;
-        EXPECT_EQ(BoxTexts().back(), "information missing, switching off vbar(M)");
+        // The Cancel ends the command without a word.
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"using vbar(M)= v0 + a*[(M/10^s)]^1/3"});
         EXPECT_EQ(iVbarOfMScale, 7);
     }
 }

@@ -127,7 +127,7 @@ TEST_F(FMScalingCommand, AnAcceptedCalibrationBecomesTheScalingLaw) {
 
 // Declined "accept?": the plot stays for one more look and nothing of the
 // law changes; one pair asks the exponent and draws its line through it.
-TEST_F(FMScalingCommand, ADeclinedCalibrationChangesNothingAndIsSaid) {
+TEST_F(FMScalingCommand, ADeclinedCalibrationChangesNothingAndIsNoFailure) {
     Choose(platform::IdYes);
     session.answer(platform::IdYes, "select enter ASCII file");
     session.choose({CalibrationFile("4.0 65000\n")});
@@ -152,16 +152,17 @@ TEST_F(FMScalingCommand, ADeclinedCalibrationChangesNothingAndIsSaid) {
     EXPECT_EQ(prompts[0].text, "scaling exponent:");
     EXPECT_EQ(prompts[0].caption, "c(M) with scaling law");
     EXPECT_EQ(prompts[0].initial, "0.660000");
-    EXPECT_TRUE(session.shownBox("sorry, s(M) power-law calibration failed!"));
+    EXPECT_FALSE(session.shownBox("sorry, s(M) power-law calibration failed!"));
 }
 
-// Each way out before the plot: nothing of the law changes, the failure is
-// said, and the model stays selected.
-TEST_F(FMScalingCommand, CalibrationsThatEndEarlyAreSaidAsFailed) {
+// Each way out before the plot: nothing of the law changes and the model
+// stays selected; a file without a usable pair is said as a failure, while a
+// No or a Cancel ends the calibration without a word.
+TEST_F(FMScalingCommand, CalibrationsThatEndEarlyChangeNothing) {
     struct Case {
         const char* name;
         std::function<void()> script;
-        const char* extraBox;  // a box besides the note and the failure, or null
+        const char* extraBox;  // the box saying why it failed, or null: ended by the user
     };
     const Case cases[] = {
         {"the note declined", [this] { session.answer(platform::IdNo, "select enter ASCII file"); },
@@ -205,7 +206,9 @@ TEST_F(FMScalingCommand, CalibrationsThatEndEarlyAreSaidAsFailed) {
         EXPECT_FLOAT_EQ(fScalingKs, 0.003f);
         EXPECT_EQ(pAuxiliaryPlot, nullptr);
         const auto texts = BoxTexts();
-        EXPECT_EQ(texts.back(), "sorry, s(M) power-law calibration failed!");
+        const std::string failed = "sorry, s(M) power-law calibration failed!";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), failed), c.extraBox ? 1 : 0)
+            << session.transcriptText();
         EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(c.extraBox ? c.extraBox : "")),
                   c.extraBox ? 1 : 0);
     }
@@ -297,7 +300,8 @@ TEST_F(FMScalingCommand, HelpModeShowsThePromptAndSelectsNothing) {
 }
 
 // The Parameters dialog of the model: "calibrate" runs the calibration
-// (success stops the fit of Ks, failure opens the dialog again); without
+// (success stops the fit of Ks, failure opens the dialog again, a declined
+// one is no failure); without
 // diffusional deconvolution Ks is neither fitted nor calibrated; a fitted Ks
 // is noted to undo the calibration.
 TEST_F(FMScalingCommand, TheDialogCalibratesAndGuardsTheFitOfKs) {
@@ -319,6 +323,7 @@ TEST_F(FMScalingCommand, TheDialogCalibratesAndGuardsTheFitOfKs) {
          {"calibration of scaling law failed"},
          2,
          false},
+        {"calibration declined", true, false, false, false, {}, 1, false},
         {"no deconvolution, Ks fitted",
          false,
          true,
@@ -349,6 +354,9 @@ TEST_F(FMScalingCommand, TheDialogCalibratesAndGuardsTheFitOfKs) {
         });
         if (c.calibrate && c.calibrationSucceeds) {
             Calibrate("2.01920\t15000\n11.46768\t247000\n", platform::IdYes);
+        } else if (c.dialogs == 2) {
+            session.answer(platform::IdYes, "select enter ASCII file");
+            session.choose({CalibrationFile("0 15000\n")});
         } else if (c.calibrate) {
             session.answer(platform::IdNo, "select enter ASCII file");
         }

@@ -176,15 +176,12 @@ TEST_F(IntegrationRangesTest, AnUnreadableRangeFileLeavesTheRangesOff) {
     ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
     EXPECT_EQ(boxes[0].text, "could not load distribution ranges from file " + path);
     EXPECT_EQ(boxes[0].caption, "SET INTEGRATION RANGE");
-    // A cancelled dialog changes nothing either.
+    // A cancelled dialog changes nothing either, and says nothing.
     session.clearTranscript();
     session.cancel();
     Command(644);
     EXPECT_FALSE(bIntegrRangesFromFile);
-    const auto cancelled = session.events(Event::Kind::Box);
-    ASSERT_EQ(cancelled.size(), 1u);
-    EXPECT_EQ(cancelled[0].text, "could not load distribution ranges from file");
-    EXPECT_EQ(cancelled[0].caption, "SET DISTRIBUTION RANGE");
+    EXPECT_TRUE(session.events(Event::Kind::Box).empty()) << session.transcriptText();
 }
 
 // Range files with a line that holds one number (or none): one box for the

@@ -1,5 +1,6 @@
 // The data tools that change light-scattering records as they change scans
-// (scale and noise, a constant subtracted, a region excluded), issued from
+// (scale and noise, a constant subtracted; a region excluded is tested with
+// the displayed region in ask_only_what_is_used_test.cpp), issued from
 // the program's start-up with records loaded: each changes the records in
 // memory and says what it did, and offers no save, since the raw data set is
 // saved for scans only; the record files stay as they were. A radial
@@ -43,8 +44,7 @@ TEST_F(RecordTools, ChangeTheRecordsInMemorySayWhatTheyDidAndOfferNoSave) {
         std::function<void(platform::headless::Session&)> answers;
         const char* caption;
         const char* said;
-        // The signal the tool leaves of a point, from the one before (null:
-        // the points excluded depend on the plot shown).
+        // The signal the tool leaves of a point, from the one before.
         std::function<float(float)> after;
     };
     const Case cases[] = {
@@ -56,9 +56,6 @@ TEST_F(RecordTools, ChangeTheRecordsInMemorySayWhatTheyDidAndOfferNoSave) {
          "0.25 is subtracted from the signals: the 3 light-scattering records are changed in "
          "memory",
          [](float y) { return y - 0.25f; }},
-        {581, [](auto& s) { s.answer(platform::IdYes, "region to exclude"); },
-         "exclude data from scans",
-         "are excluded: the 3 light-scattering records are changed in memory", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("command " + std::to_string(c.id));
@@ -83,9 +80,6 @@ TEST_F(RecordTools, ChangeTheRecordsInMemorySayWhatTheyDidAndOfferNoSave) {
         const std::vector<std::vector<float>> now = Signals();
         ASSERT_EQ(now.size(), before.size());
         for (std::size_t s = 0; s < now.size(); ++s) {
-            if (!c.after) {
-                continue;
-            }
             ASSERT_EQ(now[s].size(), before[s].size());
             for (std::size_t k = 0; k < now[s].size(); ++k) {
                 EXPECT_FLOAT_EQ(now[s][k], c.after(before[s][k])) << s << ", " << k;
