@@ -124,9 +124,9 @@ bool InnerRunStopped(TXLAWindow* window) {
     return stopped;
 }
 
-// The models whose best parameters are kept in the temporary parameter file;
-// the interim saves of a Marquardt-Levenberg fit keep the hybrid model's too.
-bool SavesParams(bool interim) {
+}  // namespace
+
+bool ContiFitKeepsParams(bool interim) {
     const bool kept = bDiscreteComponentByMass || bModelContinuousInS || bModelCsFf0 ||
                       bModelCsFf0Discrete || bModelScalingLaw || bModelFMScaling;
     const bool excluded =
@@ -137,10 +137,8 @@ bool SavesParams(bool interim) {
     return kept && !excluded;
 }
 
-}  // namespace
-
 void SaveContiParams(TXLAWindow* window, bool interim) {
-    if (SavesParams(interim)) {
+    if (ContiFitKeepsParams(interim)) {
         TmpSaveBestParams(window, false);
     }
 }

@@ -31,6 +31,10 @@ void CloseContiFit(TXLAWindow* window, float* vertex, float* bestVector, bool fi
 // models that keep them there; an interim save (during a Marquardt-Levenberg
 // fit) also keeps the hybrid model's.
 void SaveContiParams(TXLAWindow* window, bool interim);
+// Whether the selected model's best parameters are kept in the temporary
+// parameter file; interim saves (during a Marquardt-Levenberg fit) keep the
+// hybrid model's too.
+bool ContiFitKeepsParams(bool interim);
 
 // The vertices [1..n+1] other than keep spread around center [1..n] by
 // ContiVertexSpread.

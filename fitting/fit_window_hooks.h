@@ -32,6 +32,11 @@ struct FitWindowHookTable {
     // kind.
     std::function<unsigned()> loadedDataKind;
     std::function<std::string(unsigned)> dataKindName;
+    // Why the model of command id (the model a parameter file holds) does
+    // not run on the data loaded, naming the model and the kind; empty when
+    // it does or when no data are loaded. Left empty, a file that names no
+    // kind is taken by any model.
+    std::function<std::string(int id)> modelRefusal;
 };
 
 extern FitWindowHookTable FitWindowHooks;

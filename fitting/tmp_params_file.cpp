@@ -430,6 +430,68 @@ std::string KindRefusal(const std::string& path, const std::vector<float>& value
            FitWindowHooks.dataKindName(loaded) + " loaded";
 }
 
+// The lines of the model switches of the file.
+constexpr int kContinuousCodeIndex = 72;
+constexpr int kSedEqIndex = 83;
+constexpr int kZoneLsgIndex = 123;
+constexpr int kZoneContiSIndex = 124;
+constexpr int kZoneIndex = 122;
+constexpr int kDiscreteModelIndex = 67;
+
+// The command of the model the file's switches select when it is read back,
+// in the order in which the program recognizes the selected model; 0 when
+// they select none. The file holds no cell geometry: its discrete species
+// are those of a sector-shaped cell.
+int ModelCommandOfFile(const std::vector<float>& values) {
+    const auto value = [&values](int index) {
+        return index < static_cast<int>(values.size()) ? Truncated(values[index]) : 0;
+    };
+    const auto on = [&values](int index) {
+        return index < static_cast<int>(values.size()) && values[index] == 1.0f;
+    };
+    if (on(kSedEqIndex)) {
+        return 284;
+    }
+    if (const int code = value(kContinuousCodeIndex); code >= 1) {
+        if (on(kZoneLsgIndex)) {
+            return 510;
+        }
+        if (on(kZoneContiSIndex)) {
+            return 511;
+        }
+        constexpr int kCodeCommands[] = {275, 531, 595, 598, 872, 887};
+        return code <= 6 ? kCodeCommands[code - 1] : 275;
+    }
+    if (on(kZoneIndex) && on(kDiscreteModelIndex)) {
+        return 246;
+    }
+    constexpr struct {
+        int index;
+        int command;
+    } kLammModels[] = {{68, 197}, {69, 229},  {82, 520}, {70, 228},
+                       {71, 227}, {128, 893}, {67, 198}};
+    for (const auto& model : kLammModels) {
+        if (on(model.index)) {
+            return model.command;
+        }
+    }
+    return 0;
+}
+
+// Why a file that names no kind of data (an older one) is not taken for the
+// data loaded: the model it holds does not run on them, named with the kind.
+std::string ModelRefusal(const std::string& path, const std::vector<float>& values) {
+    if (!FitWindowHooks.modelRefusal || RecordedKindBit(values) != 0) {
+        return {};
+    }
+    const int model = ModelCommandOfFile(values);
+    if (model == 0) {
+        return {};
+    }
+    const std::string why = FitWindowHooks.modelRefusal(model);
+    return why.empty() ? why : path + " names no kind of data and holds " + why;
+}
+
 constexpr int kMeniscusIndex = 39;
 constexpr int kBottomIndex = 40;
 
@@ -437,10 +499,14 @@ constexpr int kBottomIndex = 40;
 // file, or empty: it was saved with data of another kind, its window of lag
 // times misses the loaded records', or its cell and limits are ones the
 // loaded scans cannot have (an older file names no kind, and may hold the
-// records' lag times or another cell's radii there).
+// records' lag times or another cell's radii there), or an older file's
+// model does not run on the data loaded.
 std::string DataRefusal(const std::string& path, const std::vector<float>& values) {
     if (std::string kind = KindRefusal(path, values); !kind.empty()) {
         return kind;
+    }
+    if (std::string model = ModelRefusal(path, values); !model.empty()) {
+        return model;
     }
     if (const std::string window = FitWindowOfFile(values); !window.empty()) {
         return path + " was saved with other data: " + window;
@@ -464,7 +530,6 @@ constexpr int kConcLine = 2;
 constexpr int kMassOrDLine = 4;
 constexpr int kSLine = 6;
 constexpr int kByMassIndex = 59;
-constexpr int kDiscreteModelIndex = 67;
 constexpr int kOtherModelIndices[] = {68, 69, 70, 71, 72};
 constexpr int kBufferSlotIndex = 95;
 constexpr int kSeveralNonidealIndex = 128;
@@ -636,15 +701,16 @@ bool HoldsFluorescenceOptions(const std::vector<float>& values) {
     return false;
 }
 
-// The fluorescence tools' question: Yes takes the file's options. A series
-// asks nothing, and leaves them out.
-bool AskFluorescenceOptions() {
+// The fluorescence tools' question, captioned with the command reading the
+// file: Yes takes the file's options. A series asks nothing, and leaves them
+// out.
+bool AskFluorescenceOptions(const char* caption) {
     if (bBatchMode) {
         return false;
     }
     platform::BoxStyle style;
     style.buttons = platform::Buttons::YesNo;
-    return platform::messageBox(kIntendedForFluorescenceQuestion, "reload parameters", style) ==
+    return platform::messageBox(kIntendedForFluorescenceQuestion, caption, style) ==
            platform::IdYes;
 }
 
@@ -719,47 +785,80 @@ void ShowRestoredMenus() {
     }
 }
 
-// The caption of the questions and the refusal of the previous analysis.
-constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
-
-// Whether the analysis of the data loaded may take the place of the file
-// there. A file saved with another kind of data (the same scans loaded in
-// another mode share its name) holds that kind's analysis for its next load:
-// it is replaced only on the user's word, asked once naming it; a No holds
-// for the rest of the Fit under way (szTmpParamsKeptByFit), and a series in
-// batch mode, where nobody answers, keeps the file.
-bool MayReplaceSavedAnalysis(TXLAWindow* window) {
+// The kind of data of the analysis in the file when it is another kind's
+// than the data loaded (the same scans loaded in another mode share its
+// name); 0 otherwise.
+unsigned OtherKindInFile() {
     const unsigned loaded = LoadedKindBit();
-    if (loaded == 0 || !FitWindowHooks.dataKindName) {
-        return true;
+    if (loaded == 0 || !FitWindowHooks.dataKindName || szTmpParamsPath.empty()) {
+        return 0;
     }
     const unsigned saved = RecordedKindBit(ReadValues(szTmpParamsPath, nullptr, false));
-    if (saved == 0 || saved == loaded) {
+    return saved == loaded ? 0 : saved;
+}
+
+std::string HeldText(unsigned saved) {
+    return szTmpParamsPath + " holds the analysis saved with " + FitWindowHooks.dataKindName(saved);
+}
+
+// Asks whether the analysis of the data loaded may take the place of another
+// kind's analysis in the file, and keeps the answer for the command under
+// way.
+bool AskToReplace(unsigned saved) {
+    const std::string question = HeldText(saved) + ".\nReplace it with the analysis of the " +
+                                 FitWindowHooks.dataKindName(LoadedKindBit()) + " loaded?";
+    const bool replace =
+        platform::messageBox(question, kPreviousAnalysisCaption,
+                             {.buttons = platform::Buttons::YesNo,
+                              .icon = platform::Icon::Exclamation}) == platform::IdYes;
+    SavedAnalysisWord = {szTmpParamsPath, replace};
+    return replace;
+}
+
+// Whether the analysis of the data loaded may take the place of the file
+// there. Another kind's file (it holds that kind's analysis for its next
+// load) is replaced only on the user's word: the one given before the
+// command began, else asked now, unless this is a fit's interim write, which
+// never waits at a question and keeps the file; a series in batch mode,
+// where nobody answers, keeps it.
+bool MayReplaceSavedAnalysis(TXLAWindow* window, bool interim) {
+    const unsigned saved = OtherKindInFile();
+    if (saved == 0) {
         return true;
     }
-    const std::string held =
-        szTmpParamsPath + " holds the analysis saved with " + FitWindowHooks.dataKindName(saved);
-    if (bBatchMode || szTmpParamsKeptByFit == szTmpParamsPath) {
-        WriteLog(window, "\n" + held + ", kept");
+    if (SavedAnalysisWord.path == szTmpParamsPath) {
+        if (!SavedAnalysisWord.replace) {
+            WriteLog(window, "\n" + HeldText(saved) + ", kept");
+        }
+        return SavedAnalysisWord.replace;
+    }
+    if (bBatchMode || interim) {
+        WriteLog(window, "\n" + HeldText(saved) + ", kept");
         return false;
     }
-    const std::string question = held + ".\nReplace it with the analysis of the " +
-                                 FitWindowHooks.dataKindName(loaded) + " loaded?";
-    if (platform::messageBox(question, kPreviousAnalysisCaption,
-                             {.buttons = platform::Buttons::YesNo,
-                              .icon = platform::Icon::Exclamation}) == platform::IdYes) {
-        return true;
-    }
-    szTmpParamsKeptByFit = szTmpParamsPath;
-    return false;
+    return AskToReplace(saved);
 }
 
 }  // namespace
 
-std::string szTmpParamsKeptByFit;
+SavedAnalysisWordRecord SavedAnalysisWord;
+
+void AskBeforeReplacingSavedAnalysis(TXLAWindow* window) {
+    if (SavedAnalysisWord.path == szTmpParamsPath) {
+        return;
+    }
+    if (const unsigned saved = OtherKindInFile(); saved != 0) {
+        if (bBatchMode) {
+            WriteLog(window, "\n" + HeldText(saved) + ", kept");
+            SavedAnalysisWord = {szTmpParamsPath, false};
+            return;
+        }
+        AskToReplace(saved);
+    }
+}
 
 bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
-    if (szTmpParamsPath.empty() || !MayReplaceSavedAnalysis(window)) {
+    if (szTmpParamsPath.empty() || !MayReplaceSavedAnalysis(window, interim)) {
         return false;
     }
     WriteLog(window, "\nEnter TmpSaveBestParams");
@@ -780,7 +879,7 @@ bool TmpSaveBestParams(TXLAWindow* window, bool interim) {
     return true;
 }
 
-int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
+int TmpLoadBestParams(TXLAWindow* window, const std::string& path, const char* caption) {
     const std::vector<float> values = ReadValues(path);
     const int count = static_cast<int>(values.size());
     if (count < kTmpParamsMinValues || !DataRefusal(path, values).empty()) {
@@ -789,7 +888,7 @@ int TmpLoadBestParams(TXLAWindow* window, const std::string& path) {
     // Options of the fluorescence tools arriving on data that are not
     // fluorescence scans are taken only as those tools take them there.
     const bool fluorescenceOptionsTaken =
-        !HoldsFluorescenceOptions(values) || AskFluorescenceOptions();
+        !HoldsFluorescenceOptions(values) || AskFluorescenceOptions(caption);
     const FluorescenceSignalOptionsRecord fluorescence = FluorescenceSignalOptions;
     const NonlinearDetectionStateRecord detection = NonlinearDetectionState;
     // Light-scattering records keep their measured window of lag times: the

@@ -18,22 +18,40 @@ class TXLAWindow;
 inline constexpr int kTmpParamsValues = 188;
 inline constexpr int kTmpParamsMinValues = 95;
 
+// The caption of the offer of the previous analysis, its refusals and the
+// question before another kind's analysis in the file is replaced.
+inline constexpr const char* kPreviousAnalysisCaption = "PREVIOUS ANALYSIS";
+
 // Writes the file (nothing without a path). Index 0 is 0 for an interim
 // write during a fit, else 1. The file is written beside its place and then
 // renamed over it, so that a fit writing it at every iteration never leaves
 // it cut off. A file that cannot be written is reported in the error box.
 // A file saved with another kind of data than those loaded is replaced only
-// when the user answers Yes to "<file> holds the analysis saved with <kind>.
-// Replace it with the analysis of the <kind> loaded?" (caption "PREVIOUS
-// ANALYSIS"); on No it is kept, and so it is in a series in batch mode.
-// True when the file was written.
+// on the user's word (AskBeforeReplacingSavedAnalysis): a write of a command
+// that asked before it began takes that answer; an interim write of a fit
+// that did not ask keeps the file and asks nothing, since a fit under way
+// never waits at a question; any other write asks then. On No the file is
+// kept, and so it is in a series in batch mode. True when the file was
+// written.
 bool TmpSaveBestParams(TXLAWindow* window, bool interim);
 
-// The file whose analysis of another kind of data the user chose to keep
-// during the Fit or save under way: it is neither written nor asked about
-// again until the command ends. The Fit and the saves of the parameters
-// empty it for their own run (a ScopedValue).
-extern std::string szTmpParamsKeptByFit;
+// The user's word on the analysis of another kind of data in the file,
+// given before the Fit or the save under way: the file asked about, and
+// whether it may be replaced. Empty path: nothing asked. The Fit and the
+// saves of the parameters empty it for their own run (a ScopedValue).
+struct SavedAnalysisWordRecord {
+    std::string path;
+    bool replace = false;
+};
+extern SavedAnalysisWordRecord SavedAnalysisWord;
+
+// Before a command that writes the file begins (the Fit): when the file
+// holds the analysis saved with another kind of data than those loaded,
+// asks once "<file> holds the analysis saved with <kind>. Replace it with the
+// analysis of the <kind> loaded?" (caption "PREVIOUS ANALYSIS", Yes/No) and
+// keeps the answer in SavedAnalysisWord for every write of the command.
+// Nothing is asked in a series in batch mode, which keeps the file.
+void AskBeforeReplacingSavedAnalysis(TXLAWindow* window);
 
 // Reads the file back into the model, options, menus and parameters: 1 when
 // it was applied, 0 (changing nothing) when it is missing or holds fewer
@@ -44,15 +62,19 @@ extern std::string szTmpParamsKeptByFit;
 // end or fill the fits with nan. Nor is a file whose fitting limits cannot
 // be fitted on the loaded light-scattering records (data/dls_fit_window.h):
 // it was saved with other data; nor a file saved with data of another kind
-// than those loaded (a file that records no kind, as older ones, is taken
-// for any), nor a file whose cell and fitting limits the loaded scans cannot
+// than those loaded, nor a file whose cell and fitting limits the loaded scans cannot
 // have (data/cell_in_data.h: an older file may hold the records' lag times or
-// another cell there), nor one whose kind value names no kind (damaged).
+// another cell there), nor one whose kind value names no kind (damaged), nor
+// a file that names no kind (an older one) whose model does not run on the
+// data loaded (FitWindowHooks.modelRefusal).
 // Beside such records the measured window of lag times (meniscus and bottom)
 // stays the records'. Options of the fluorescence tools switched on in the
 // file, arriving on scans that are not fluorescence scans, ask the
-// fluorescence tools' question first; No leaves the program's own options.
-int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
+// fluorescence tools' question first, captioned with the command that reads
+// the file (the offer's "PREVIOUS ANALYSIS", the drop's "DROPPING FILES");
+// No leaves the program's own options.
+int TmpLoadBestParams(TXLAWindow* window, const std::string& path,
+                      const char* caption = kPreviousAnalysisCaption);
 
 // Why the file at path cannot be read back: it names the file, and the line
 // and value that ended it before kTmpParamsMinValues values (or the count
@@ -62,10 +84,12 @@ int TmpLoadBestParams(TXLAWindow* window, const std::string& path);
 // ("<file> was saved with other data: first fitted log10 lag time (s) must
 // be ..."), or the kind of data it was saved with beside the kind loaded
 // ("<file> was saved with DLS data and is not for the sedimentation velocity
-// data loaded"), or the cell the scans cannot have ("<file> holds a cell the
-// scans loaded cannot have: the meniscus is at 0 cm or below (-7 cm)"), or a
-// kind value that is none ("<file>, line 188: 7 names no kind of data: the
-// file is damaged"). Empty when the file is missing or can be read back.
+// data loaded"), or the model an older file holds beside the kind loaded
+// ("<file> names no kind of data and holds the model \"Continuous c(s)
+// Distribution\", which does not run on electrophoresis data"), or the cell the scans cannot have
+// ("<file> holds a cell the scans loaded cannot have: the meniscus is at 0 cm or below (-7 cm)"),
+// or a kind value that is none ("<file>, line 188: 7 names no kind of data: the file is damaged").
+// Empty when the file is missing or can be read back.
 std::string TmpParamsRefusal(const std::string& path);
 
 // Offers the previous analysis of the loaded data: "restore previous data?"

@@ -1,6 +1,6 @@
 // Files dropped on the main window: one experiment file is loaded as it is,
-// one temporary parameter file is offered as the model to switch to, and
-// several scan files become the new data set.
+// one temporary parameter file is checked and, when it can be taken, offered
+// as the model to switch to, and several scan files become the new data set.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -15,6 +15,8 @@
 #include "data/load_as_one_step.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
+#include "fitting/tmp_params_file.h"
+#include "numerics/sound_cues.h"
 #include "platform/ui.h"
 
 namespace {
@@ -46,6 +48,16 @@ bool AskDroppedYesNo(TXLAWindow& window, const std::string& text) {
     return platform::messageBox(text, "DROPPING FILES", style) == platform::IdYes;
 }
 
+// A parameter file that cannot be taken is said in one box naming why, and
+// nothing is asked about it.
+void SayParameterFileNotTaken(TXLAWindow& window, const std::string& refusal) {
+    const ModalMessage modal(window);
+    PlayInfoSound();
+    platform::messageBox("the parameter file is not taken: " + refusal, "DROPPING FILES",
+                         {.icon = platform::Icon::Exclamation});
+    EndSound();
+}
+
 }  // namespace
 
 void TXLAWindow::EvDropFiles(const platform::Message& message) {
@@ -62,9 +74,12 @@ void TXLAWindow::EvDropFiles(const platform::Message& message) {
         if (dot != std::string::npos && name.compare(dot, std::string::npos, ".xp") == 0) {
             LoadFileSet(path);
         } else if (!name.empty() && name.front() == '~' &&
-                   LoadCommandHooks.loadTemporaryParameters &&
-                   AskDroppedYesNo(*this, "switch to parameter file " + path + "?")) {
-            LoadCommandHooks.loadTemporaryParameters(this, path);
+                   LoadCommandHooks.loadTemporaryParameters) {
+            if (const std::string refusal = TmpParamsRefusal(path); !refusal.empty()) {
+                SayParameterFileNotTaken(*this, refusal);
+            } else if (AskDroppedYesNo(*this, "switch to parameter file " + path + "?")) {
+                LoadCommandHooks.loadTemporaryParameters(this, path);
+            }
         }
         return;
     }

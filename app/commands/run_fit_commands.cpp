@@ -21,6 +21,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/dls_fit_window.h"
+#include "distributions/conti_fit_support.h"
 #include "distributions/distribution_state.h"
 #include "distributions/earlier_result.h"
 #include "fitting/rmsd.h"
@@ -308,9 +309,9 @@ void TXLAWindow::CmFit() {
     }
     // The Fit under way until its result is shown, however it ends.
     ScopedValue fitting(bFitInProgress, std::uint8_t{1});
-    // Another kind's parameter file kept on the user's word is not asked
-    // about again during this Fit, and is asked about at the next.
-    const ScopedValue keptFile(szTmpParamsKeptByFit, std::string{});
+    // The user's word on another kind's parameter file holds for this Fit,
+    // and is asked for again at the next.
+    const ScopedValue word(SavedAnalysisWord, SavedAnalysisWordRecord{});
     if (bModelVanHoldeWeischet) {
         CmRun();
         return;
@@ -339,6 +340,12 @@ void TXLAWindow::CmFit() {
                               "bottom value.\nThis could cause problems during the fit.\nFix by "
                               "repositioning minimum bottom?")) {
         return;
+    }
+    // A Fit that writes the parameter file asks about another kind's
+    // analysis there before it begins: it never waits at a question while it
+    // runs.
+    if (FitControl.bSaveTmpParams && (!bModelContinuous || ContiFitKeepsParams(true))) {
+        AskBeforeReplacingSavedAnalysis(this);
     }
     // A fit without a result shows no fit information of the run before.
     bFitInfoPending = 0;

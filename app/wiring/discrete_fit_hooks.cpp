@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/commands/loaded_data_kind.h"
+#include "app/commands/model_data_kinds.h"
 #include "app/hooks/load_command_hooks.h"
+#include "app/window/command_table.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/data_tool_hooks.h"
@@ -19,8 +21,7 @@
 #include "fitting/model_params_transfer.h"
 #include "fitting/simulation_hooks.h"
 #include "fitting/tmp_params_file.h"
-#include "numerics/sound_cues.h"
-#include "platform/ui.h"
+#include "platform/window.h"
 #include "plot/fit_refresh.h"
 #include "state/model_params.h"
 
@@ -36,19 +37,49 @@ std::function<void(TXLAWindow*)> ReplayOnWindow(void (TXLAWindow::*replay)()) {
     };
 }
 
-// The analysis of a parameter file taken, at a load or dropped on the
-// window, simulated on the loaded data (which solves the loadings shown);
-// on electrophoresis scans the file leaves the model it holds, and the
-// electrophoresis model, which no parameter file holds, is selected again
-// (nothing when it is in place).
-void SimulateOnTheModelOfTheScans(TXLAWindow* window) {
-    SimulateRestoredAnalysis(window);
-    if (window != nullptr && LoadedDataKind() == kElectrophoresisData) {
-        window->CmModelElectrophoresisLamm();
+// The item of the model in place checked in the Model menu, after a
+// parameter file was taken: the file sets the model's switches, which the
+// model's command would have marked.
+void MarkModelInPlace() {
+    if (const CommandRow* model = SelectedModel()) {
+        platform::mainWindow().checkItem(model->id, true);
     }
 }
 
+// The analysis of a parameter file taken, at a load or dropped on the
+// window, simulated on the loaded data (which solves the loadings shown);
+// on electrophoresis scans the electrophoresis model, which no parameter
+// file holds, is selected again first (nothing when it is in place), so
+// that the deviation shown is that of the model in place. The model's item
+// is checked in the Model menu.
+void SimulateOnTheModelOfTheScans(TXLAWindow* window) {
+    if (window != nullptr && LoadedDataKind() == kElectrophoresisData) {
+        window->CmModelElectrophoresisLamm();
+    }
+    SimulateRestoredAnalysis(window);
+    MarkModelInPlace();
+}
+
 }  // namespace
+
+void InstallParameterFileKindHooks() {
+    FitWindowHooks.loadedDataKind = [] {
+        const DataKind kind = LoadedDataKind();
+        return kind == kNothingLoaded ? 0u : static_cast<unsigned>(kind);
+    };
+    FitWindowHooks.dataKindName = [](unsigned kind) {
+        return std::string(DataKindName(static_cast<DataKind>(kind)));
+    };
+    FitWindowHooks.modelRefusal = [](int id) {
+        const DataKind kind = LoadedDataKind();
+        const CommandRow* model = FindCommand(id);
+        if (model == nullptr || ModelRunsOnDataKind(id, kind)) {
+            return std::string();
+        }
+        return "the model \"" + ModelName(*model) + "\", which does not run on " +
+               DataKindName(kind);
+    };
+}
 
 void InstallDiscreteFitHooks() {
     InitLinearFitArrays();
@@ -61,31 +92,21 @@ void InstallDiscreteFitHooks() {
         return AskRestorePreviousAnalysis(window) != 0;
     };
     LoadHooks.simulateRestoredAnalysis = SimulateOnTheModelOfTheScans;
-    // A file that cannot be taken is said, naming why.
+    // The drop has said why a file cannot be taken before it asked to
+    // switch to it (app/commands/dropped_files.cpp).
     LoadCommandHooks.loadTemporaryParameters = [](TXLAWindow* window, const std::string& path) {
-        if (TmpLoadBestParams(window, path) != 0) {
-            // The file taken gives back what the load's restore of it gives
-            // back.
-            if (nScans > 0) {
-                SimulateOnTheModelOfTheScans(window);
-            }
-            window->RequestRedraw();
+        if (TmpLoadBestParams(window, path, "DROPPING FILES") == 0) {
             return;
         }
-        if (const std::string refusal = TmpParamsRefusal(path); !refusal.empty()) {
-            PlayInfoSound();
-            platform::messageBox("the parameter file is not taken: " + refusal, "DROPPING FILES",
-                                 {.icon = platform::Icon::Exclamation});
-            EndSound();
+        // The file taken gives back what the load's restore of it gives back.
+        if (nScans > 0) {
+            SimulateOnTheModelOfTheScans(window);
+        } else {
+            MarkModelInPlace();
         }
+        window->RequestRedraw();
     };
-    FitWindowHooks.loadedDataKind = [] {
-        const DataKind kind = LoadedDataKind();
-        return kind == kNothingLoaded ? 0u : static_cast<unsigned>(kind);
-    };
-    FitWindowHooks.dataKindName = [](unsigned kind) {
-        return std::string(DataKindName(static_cast<DataKind>(kind)));
-    };
+    InstallParameterFileKindHooks();
     FitWindowHooks.writeDebugLog = [](TXLAWindow* window, const std::string& text) {
         if (window != nullptr) {
             window->WriteDebugLog(text.c_str());

@@ -12,5 +12,11 @@
 // from too; the fits write to the window's log and reset its model
 // selection, refresh the window's data, residual, residual-bitmap and
 // distribution displays while they run, and their information names the prior
-// of the regularization.
+// of the regularization. The parameter file's hooks below are installed with
+// them.
 void InstallDiscreteFitHooks();
+
+// The parameter file's knowledge of the data loaded: the kind of the data
+// (recorded in the file and compared with a file's own), the kinds' names,
+// and whether the model an older file holds runs on the data loaded.
+void InstallParameterFileKindHooks();

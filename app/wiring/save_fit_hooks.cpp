@@ -23,7 +23,7 @@ void InstallSaveCommandHooks() {
         if (!ParameterFileKeptWithSavedFit()) {
             return ParameterFileSave::NotForThisModel;
         }
-        const ScopedValue keptFile(szTmpParamsKeptByFit, std::string{});
+        const ScopedValue word(SavedAnalysisWord, SavedAnalysisWordRecord{});
         return TmpSaveBestParams(window, false) ? ParameterFileSave::Written
                                                 : ParameterFileSave::NotWritten;
     };

@@ -267,9 +267,8 @@ TEST_F(LightScatteringDefaults, NoDialogOffersToFitTheWindow) {
     }
 }
 
-// The file of a scans' fit, dropped on the records and the switch to it
-// taken: refused in one box that names the file and why, changing nothing;
-// a Fit then reports fitted lag times inside the measured ones.
+// The file of a scans' fit, dropped on the records: refused in one box that names the file and why,
+// changing nothing; a Fit then reports fitted lag times inside the measured ones.
 TEST_F(LightScatteringDefaults, AScansParameterFileIsRefusedNamingWhy) {
     const std::string scansParams = ScansParamsFloatingTheCell();
     // A file of an older version, which names no kind of data: its window of
@@ -282,9 +281,9 @@ TEST_F(LightScatteringDefaults, AScansParameterFileIsRefusedNamingWhy) {
 
     DropParameterFile(scansParams);
     const std::vector<Event> boxes = session.events(Event::Kind::Box);
-    ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
-    EXPECT_EQ(boxes[1].caption, "DROPPING FILES");
-    EXPECT_EQ(boxes[1].text, "the parameter file is not taken: " + scansParams +
+    ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(boxes[0].caption, "DROPPING FILES");
+    EXPECT_EQ(boxes[0].text, "the parameter file is not taken: " + scansParams +
                                  " was saved with other data: first fitted log10 lag time (s) "
                                  "must be finite, at least -10 and at most 3");
     EXPECT_FLOAT_EQ(Meniscus.fValue, kMeasuredFirst);

@@ -3,10 +3,12 @@
 // data, its kind value as saved, 0 (as every file written before the files
 // named their kind), 7, -1 or no number, is dropped on the data of every
 // kind and offered by their load ("load previous analysis?"): it is refused
-// in one box naming why, the analysis as it was, or taken with a cell inside
-// the loaded scans that the Parameters dialog's untouched OK accepts. The
-// fluorescence file switches on the exponential drift: on other scans it
-// asks the fluorescence tools' question, and No leaves the drift off.
+// in one box naming why (a drop asks nothing before), the analysis as it
+// was, or taken with a cell inside the loaded scans that the Parameters
+// dialog's untouched OK accepts and the model in place checked in the Model
+// menu. The fluorescence file switches on the exponential drift: on other
+// scans it asks the fluorescence tools' question, captioned as the command's
+// other boxes, and No leaves the drift off.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,10 +18,12 @@
 #include <vector>
 
 #include "app/cell_checks.h"
+#include "app/commands/model_data_kinds.h"
 #include "app/data_states_fixture.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
+#include "platform/window.h"
 #include "state/fluorescence_options.h"
 #include "state/model_params.h"
 
@@ -188,7 +192,20 @@ class ParameterFileOnTheData : public DataStatesFixture,
     // What a taken file leaves: a cell inside the scans (a fitted window
     // inside the records' measured one), the drift off unless on
     // fluorescence scans, and an untouched OK in Parameters taken at once.
-    void CheckTaken(DataState saved, DataState loaded) {
+    void CheckTaken(DataState saved, DataState loaded, const char* caption) {
+        if (AsksTheFluorescenceQuestion(saved, loaded, true)) {
+            bool asked = false;
+            for (const Event& box : session.events(Event::Kind::Box)) {
+                if (box.text == kIntendedForFluorescenceQuestion) {
+                    EXPECT_EQ(box.caption, caption);
+                    asked = true;
+                }
+            }
+            EXPECT_TRUE(asked) << session.transcriptText();
+        }
+        const CommandRow* model = SelectedModel();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(platform::mainWindow().isChecked(model->id)) << model->id;
         cellchecks::ExpectCellInsideSigmoidScans(loaded == DataState::LightScattering);
         EXPECT_EQ(FluorescenceSignalOptions.bExpDrift,
                   saved == DataState::Fluorescence && loaded == DataState::Fluorescence ? 1 : 0);
@@ -211,14 +228,16 @@ TEST_P(ParameterFileOnTheData, IsRefusedNamingWhyOrTakenWithACellInsideTheScans)
             const char* refusal = ExpectedRefusal(saved, value.value, loaded);
             const bool asks = AsksTheFluorescenceQuestion(saved, loaded, refusal == nullptr);
 
-            // Dropped on the window, the switch to it taken.
+            // Dropped on the window, the switch to it taken when it is asked.
             if (!fresh) {
                 ASSERT_NO_FATAL_FAILURE(Load(loaded));
                 fresh = true;
             }
             Write(saved, value, dropped);
             const Kept before = Kept::Now();
-            session.answer(platform::IdYes, "switch to parameter file");
+            if (refusal == nullptr) {
+                session.answer(platform::IdYes, "switch to parameter file");
+            }
             if (asks) {
                 session.answer(platform::IdNo, kIntendedForFluorescenceQuestion);
             }
@@ -231,13 +250,13 @@ TEST_P(ParameterFileOnTheData, IsRefusedNamingWhyOrTakenWithACellInsideTheScans)
             session.dropPendingAnswers();
             std::vector<Event> boxes = session.events(Event::Kind::Box);
             if (refusal != nullptr) {
-                ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
-                EXPECT_EQ(boxes[1].caption, "DROPPING FILES");
-                EXPECT_NE(boxes[1].text.find(refusal), std::string::npos) << boxes[1].text;
+                ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+                EXPECT_EQ(boxes[0].caption, "DROPPING FILES");
+                EXPECT_NE(boxes[0].text.find(refusal), std::string::npos) << boxes[0].text;
                 EXPECT_TRUE(Kept::Now() == before);
             } else {
                 EXPECT_EQ(boxes.size(), asks ? 2u : 1u) << session.transcriptText();
-                CheckTaken(saved, loaded);
+                CheckTaken(saved, loaded, "DROPPING FILES");
                 fresh = false;
             }
             session.clearTranscript();
@@ -258,7 +277,7 @@ TEST_P(ParameterFileOnTheData, IsRefusedNamingWhyOrTakenWithACellInsideTheScans)
                 fresh = true;
             } else {
                 EXPECT_EQ(boxes.size(), asks ? 2u : 1u) << session.transcriptText();
-                CheckTaken(saved, loaded);
+                CheckTaken(saved, loaded, "PREVIOUS ANALYSIS");
                 fresh = false;
             }
             Forget();

@@ -3,7 +3,7 @@
 // of every kind loaded is refused in one box naming both kinds, or, on its
 // own kind, gives back what "load previous analysis?" gives back with the
 // same file, the model included; a file that names no kind (an older one)
-// is taken as before.
+// is refused by the model it holds where that model does not run.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "app/data_states_fixture.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
+#include "platform/window.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 
@@ -112,14 +113,14 @@ TEST_P(ParameterFileOfEveryKind, IsRefusedNamingBothKindsOrGivesBackTheRestore) 
         Drop(file);
         const std::vector<Event> boxes = session.events(Event::Kind::Box);
         if (loaded != saved) {
-            // The question, then the refusal naming both kinds.
-            ASSERT_EQ(boxes.size(), 2u) << session.transcriptText();
-            EXPECT_EQ(boxes[1].caption, "DROPPING FILES");
-            EXPECT_NE(boxes[1].text.find(std::string("was saved with ") +
+            // The refusal naming both kinds, and nothing asked before it.
+            ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+            EXPECT_EQ(boxes[0].caption, "DROPPING FILES");
+            EXPECT_NE(boxes[0].text.find(std::string("was saved with ") +
                                          DataKindName(KindOf(saved)) + " and is not for the " +
                                          DataKindName(KindOf(loaded)) + " loaded"),
                       std::string::npos)
-                << boxes[1].text;
+                << boxes[0].text;
             EXPECT_TRUE(Analysis::Now() == before);
             continue;
         }
@@ -142,9 +143,14 @@ TEST_P(ParameterFileOfEveryKind, IsRefusedNamingBothKindsOrGivesBackTheRestore) 
     }
 }
 
-// A file of an older version holds 0 where the kind is now written: it is
-// taken for the data loaded, whatever their kind, as before.
-TEST_F(ParameterFileOfEveryKind, AFileThatNamesNoKindIsTakenForAnyKind) {
+// A file of an older version holds 0 where the kind is now written; it still
+// names its model. The velocity file's discrete species, and the same file
+// holding c(s) (continuous-model code 1), dropped on every kind and offered
+// by the load: refused in one box naming the model and the kind where the
+// model does not run, nothing simulated or shown before; else taken with the
+// model's item checked in the Model menu. (The light-scattering records
+// refuse a scans' file by its window of radii, checked after the model.)
+TEST_F(ParameterFileOfEveryKind, AFileThatNamesNoKindIsRefusedByTheModelItHolds) {
     const std::string file = SaveWith(DataState::Velocity);
     ASSERT_FALSE(HasFatalFailure());
     std::vector<std::string> lines;
@@ -157,17 +163,62 @@ TEST_F(ParameterFileOfEveryKind, AFileThatNamesNoKindIsTakenForAnyKind) {
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
     EXPECT_NE(lines.back(), "0.000000") << "the file names the kind it was saved with";
     lines.back() = "0.000000";
-    {
-        std::ofstream out(file, std::ios::trunc);
-        for (const std::string& line : lines) {
-            out << line << "\n";
+    const struct {
+        const char* code;  // line 73, the continuous-model code
+        int model;         // the command of the model the file holds
+        const char* name;  // as the refusal names it
+    } models[] = {{"0.000000", 198, nullptr}, {"1.000000", 275, "Continuous c(s) Distribution"}};
+    for (const auto& m : models) {
+        lines[72] = m.code;
+        {
+            std::ofstream out(file, std::ios::trunc);
+            for (const std::string& line : lines) {
+                out << line << "\n";
+            }
+        }
+        for (const DataState loaded : kEveryKind) {
+            SCOPED_TRACE(std::string("model ") + std::to_string(m.model) + " dropped onto " +
+                         DataStateName(loaded));
+            Forget();
+            ASSERT_NO_FATAL_FAILURE(Load(loaded));
+            const Analysis before = Analysis::Now();
+            Drop(file);
+            const std::vector<Event> boxes = session.events(Event::Kind::Box);
+            const bool runs = ModelRunsOnDataKind(m.model, KindOf(loaded));
+            if (!runs) {
+                ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+                EXPECT_EQ(boxes[0].text, "the parameter file is not taken: " + file +
+                                             " names no kind of data and holds the model \"" +
+                                             m.name + "\", which does not run on " +
+                                             DataKindName(KindOf(loaded)));
+                EXPECT_TRUE(Analysis::Now() == before);
+            } else if (loaded != DataState::LightScattering) {
+                ASSERT_GE(boxes.size(), 1u) << session.transcriptText();
+                EXPECT_NE(boxes[0].text.find("switch to parameter file"), std::string::npos);
+                const int model = SelectedModel() ? SelectedModel()->id : 0;
+                EXPECT_EQ(model, loaded == DataState::Electrophoresis ? 291 : m.model);
+                EXPECT_TRUE(platform::mainWindow().isChecked(model)) << model;
+            }
+            if (loaded == DataState::LightScattering) {
+                continue;
+            }
+            // Beside the same scans their load offers it, or says why not.
+            Forget();
+            ASSERT_NO_FATAL_FAILURE(Load(loaded));
+            std::filesystem::copy_file(file, szTmpParamsPath,
+                                       std::filesystem::copy_options::overwrite_existing);
+            if (!runs) {
+                const Analysis kept = Analysis::Now();
+                ASSERT_NO_FATAL_FAILURE(Load(loaded));
+                EXPECT_TRUE(Analysis::Now() == kept);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(Load(loaded, true));
+                const int model = SelectedModel() ? SelectedModel()->id : 0;
+                EXPECT_EQ(model, loaded == DataState::Electrophoresis ? 291 : m.model);
+                EXPECT_TRUE(platform::mainWindow().isChecked(model)) << model;
+            }
         }
     }
-    Forget();
-    ASSERT_NO_FATAL_FAILURE(Load(DataState::Equilibrium));
-    Drop(file);
-    EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u) << session.transcriptText();
-    EXPECT_EQ(SelectedModel() ? SelectedModel()->id : 0, savedModel_);
 }
 
 // Scans are not added to loaded light-scattering records: one box captioned

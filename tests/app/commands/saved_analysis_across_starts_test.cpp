@@ -316,4 +316,27 @@ TEST(SavedAnalysisOfAnotherKind, IsReplacedByAFitOnlyOnTheUsersWord) {
     }
 }
 
+// A fit writes the file at every best vertex of its simplex: beside another
+// kind's saved analysis such a write asks nothing (the Fit under way never
+// waits at a question; the Fit asks before it begins, above) and keeps the
+// file byte-equal.
+TEST(SavedAnalysisOfAnotherKind, IsKeptWithoutAQuestionByAFitsInterimWrite) {
+    DataFolder folder;
+    const std::string file = folder.path + "~tmppars.ra1";
+    std::string savedFile;
+    {
+        ProgramStart program;
+        ASSERT_NO_FATAL_FAILURE(program.Load(folder.path, DataState::Electrophoresis, false));
+        ASSERT_TRUE(TmpSaveBestParams(&program.Main(), false));
+        savedFile = FileText(file);
+    }
+    ProgramStart program;
+    ASSERT_NO_FATAL_FAILURE(program.Load(folder.path, DataState::Velocity, false, false));
+    program.session.clearTranscript();
+    EXPECT_FALSE(TmpSaveBestParams(&program.Main(), true));
+    EXPECT_TRUE(program.session.events(platform::headless::Event::Kind::Box).empty())
+        << program.session.transcriptText();
+    EXPECT_EQ(FileText(file), savedFile);
+}
+
 }  // namespace saved_analysis_across_starts_test
