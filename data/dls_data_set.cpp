@@ -258,6 +258,14 @@ bool LoadDlsData(TXLAWindow* window, const FileSelection& selection) {
     // The file list names the files of this set, not those of a set before.
     RebuildFileListFromDataSet(0);
     BuildCommonRadialGrid();
+    kind.DefaultsSet();
+    // The records' own analysis may have come back over the load's defaults:
+    // their solvent and measured lag window are what their headers say, and
+    // the fitting limits come back inside that window.
+    SetSolutionFromHeaders();
+    SetLagTimeWindow(lagFrom, lagTo);
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
     whole = true;
     kind.Whole();
     LoadEndedWhole();

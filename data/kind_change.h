@@ -21,9 +21,12 @@ class KindChange {
     // The kind flags of the new set are set (the scans are allocated, not
     // read yet): a kind that was parked gets its own analysis back, a kind
     // met for the first time since another kind was loaded starts from the
-    // program's start-up analysis; the load then reads its files and sets
-    // its defaults on it.
+    // program's start-up analysis; the load then reads its files on it.
     virtual void KindKnown() = 0;
+    // The load's defaults of a new set are set: a kind that was parked gets
+    // its own analysis back over them, as it was left; what the files call
+    // for on that analysis is set after this.
+    virtual void DefaultsSet() = 0;
     // The load ended whole: the analysis left is parked under its kind.
     virtual void Whole() = 0;
 };

@@ -18,6 +18,11 @@ class KindChangeOfLoad {
             change_->KindKnown();
         }
     }
+    void DefaultsSet() {
+        if (change_) {
+            change_->DefaultsSet();
+        }
+    }
     void Whole() {
         if (change_) {
             change_->Whole();

@@ -98,6 +98,9 @@ class LoadInPlaceOfSet {
         bFluorescenceData = fluorescence;
         kind_.KindKnown();
     }
+    // The load's defaults of a new set are set: the kind's own analysis, if
+    // it came back, is given back over them as it was left.
+    void DefaultsSet() { kind_.DefaultsSet(); }
 
     // The new set takes the place of the one set aside, which is freed.
     void Whole() {
@@ -133,11 +136,13 @@ class LoadInPlaceOfSet {
 // Steps common to every load once the scans are read on the analysis of
 // their kind: rotor-speed profile, mixed types, companion paths,
 // temperature, for a new set the defaults of meniscus, bottom, limits and
-// baseline, then what the scans call for on the analysis (time base, time
+// baseline (a kind's own analysis that came back is given back over them),
+// then what the scans call for on the analysis (time base, time
 // order, initial condition, signal, optics, grid, the clamp of the limits
 // and the check of the cell). False when the set was refused (and freed).
-bool FinishScanSet(TXLAWindow* window, ScansRead read) {
-    const bool newSet = read == ScansRead::NewSet;
+bool FinishScanSet(TXLAWindow* window, LoadInPlaceOfSet* load) {
+    const ScansRead read = load ? ScansRead::NewSet : ScansRead::AddedToTheSet;
+    const bool newSet = load != nullptr;
     LoadSpeedstepsForDataSet(szDataFolder);
     if (RefuseMixedTypes()) {
         return false;
@@ -148,12 +153,11 @@ bool FinishScanSet(TXLAWindow* window, ScansRead read) {
     SetTemperatureFromScans();
     if (newSet) {
         SetMeniscusBottomDefaults();
-    }
-    SetWhatTheScansCallFor(window, read);
-    if (newSet) {
         SetDataKindDefaults();
         CallHook(LoadHooks.decideLoadingsAsShown);
+        load->DefaultsSet();
     }
+    SetWhatTheScansCallFor(window, read);
     return true;
 }
 
@@ -239,7 +243,7 @@ bool LoadFileList(TXLAWindow* window, bool reload) {
             return false;
         }
     }
-    if (!FinishScanSet(window, ScansRead::NewSet)) {
+    if (!FinishScanSet(window, &load)) {
         return false;
     }
     if (!reload) {
@@ -447,7 +451,7 @@ LoadResult LoadAllData(TXLAWindow* window, const FileSelection& selection) {
         std::snprintf(line, sizeof line, " (%d data points)", pnPoints[i]);
         WriteLog(window, "\n --> " + path + line);
     }
-    if (!FinishScanSet(window, ScansRead::NewSet)) {
+    if (!FinishScanSet(window, &load)) {
         return LoadResult::Failed;
     }
     // The file list names the scans of the new set: one a command left naming
@@ -590,7 +594,7 @@ void AddMoreFiles(TXLAWindow* window, const FileSelection& selection) {
     FreeCommonGrid(oldCount);
     CallHook(LoadHooks.releaseContinuousAnalysis);
     nScans = newCount;
-    if (!FinishScanSet(window, ScansRead::AddedToTheSet)) {
+    if (!FinishScanSet(window, nullptr)) {
         return;
     }
     RebuildPlots();

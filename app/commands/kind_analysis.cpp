@@ -1,5 +1,6 @@
 #include "app/commands/kind_analysis.h"
 
+#include <optional>
 #include <utility>
 
 #include "app/commands/analysis_list.h"
@@ -66,11 +67,16 @@ class LoadOfKind final : public KindChange {
         const auto parked = KindAnalyses.parked.find(kind_);
         if (parked != KindAnalyses.parked.end()) {
             changed_ = true;
-            cameBack_ = true;
-            parked->second.PutBack(window_, KindAnalysis::KindsOwn);
+            comesBack_ = parked->second;
+            comesBack_->PutBack(window_, KindAnalysis::KindsOwn);
         } else if (KindAnalyses.startUp) {
             changed_ = true;
             KindAnalyses.startUp->PutBack(window_, KindAnalysis::KindsOwn);
+        }
+    }
+    void DefaultsSet() override {
+        if (comesBack_) {
+            comesBack_->PutBack(window_, KindAnalysis::KindsOwn);
         }
     }
     void Whole() override {
@@ -83,7 +89,7 @@ class LoadOfKind final : public KindChange {
         }
         KindAnalyses.parked.erase(kind_);
         KindAnalyses.live = kind_;
-        if (cameBack_) {
+        if (comesBack_) {
             // The continuous model given back reads the sample's constants
             // and the solvent from its slots: they take the ones in use.
             PutSolutionConstantsInContinuousSlots();
@@ -95,8 +101,8 @@ class LoadOfKind final : public KindChange {
     const bool nothingLoaded_ = nScans < 1;
     KindAnalysis before_;
     DataKind kind_ = kNothingLoaded;
-    bool cameBack_ = false;  // the kind's parked analysis came back
-    bool changed_ = false;   // the analysis was replaced by another
+    std::optional<KindAnalysis> comesBack_;  // the kind's parked analysis
+    bool changed_ = false;                   // the analysis was replaced by another
     bool whole_ = false;
 };
 
