@@ -36,6 +36,7 @@
 #include "app/window/command_data_kinds.h"
 #include "app/window/command_table.h"
 #include "app/window/peak_labels.h"
+#include "app/window/program_paths.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -167,10 +168,22 @@ inline bool LeftOut(int id) {
 }
 
 // The commands whose result is a box they show after their questions (the
-// calculators, the fit's reports): a box after the questions is what they do.
+// calculators of the Tools menu): a box after the questions is what they do.
 inline bool SaysItsResultInABox(int id) {
-    static const std::set<int> ids = {};
+    static const std::set<int> ids = {270, 272, 276, 461, 462, 463, 545, 547,
+                                      578, 582, 606, 830, 831, 885, 889, 895};
     return ids.contains(id);
+}
+
+// The commands for which Cancel at their first prompt keeps a value and goes
+// on, as they are meant to: Show Residuals Bitmap (504) shows the bitmap at
+// the default full scale; Set fit limits for meniscus & bottom (240) keeps
+// the limit shown and asks the next; Sedimentation Time Offset (256)
+// switches the offset on or off before it asks for it, and keeps the offset
+// shown; external loading cell (281) takes an oil volume of 0 and selects
+// its model.
+inline bool CancelTakesADefault(int id) {
+    return id == 504 || id == 240 || id == 256 || id == 281;
 }
 
 inline std::vector<int> CommandPool() {
@@ -350,6 +363,12 @@ class Explorer {
             }
             return paths;
         };
+        // The help page ships with the program.
+        const std::string help = szShippedFolder + "help/index.html";
+        if (!std::filesystem::exists(help)) {
+            std::filesystem::create_directories(szShippedFolder + "help");
+            std::ofstream(help) << "<html></html>";
+        }
         sets_ = {
             {"velocity scans", 200, true, scans("velocity", 'R')},
             {"equilibrium scans", 515, false, scans("equilibrium", 'R')},
@@ -519,7 +538,9 @@ class Explorer {
         if (refused && !changes.empty()) {
             Fail("refused (\"" + std::string(refused) + "\") and changed " + Joined(changes));
         }
-        CheckCancelEnds(shown, changes);
+        if (!CancelTakesADefault(id)) {
+            CheckCancelEnds(shown, changes);
+        }
         CheckRefusalAfterQuestion(id, shown, changes);
         return true;
     }

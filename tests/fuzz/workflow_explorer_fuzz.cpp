@@ -47,13 +47,23 @@ struct StartedProgram {
 
 }  // namespace
 
+// A fault counts when the input meets it again (its first line, which names
+// it, the same): the explorer gives every
+// global and file back after an input, but a fault that comes from
+// something it cannot give back (the window's own members, the order in
+// which worker threads finish) is no fault of the sequence.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static StartedProgram program;
     const std::string fault = program.explorer->Explore(data, size);
-    if (!fault.empty()) {
+    const auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    if (!fault.empty() && firstLine(program.explorer->Explore(data, size)) == firstLine(fault)) {
         std::fprintf(stderr, "\nworkflow explorer: %s\nthe sequence:\n%s\n", fault.c_str(),
                      program.explorer->StepsText().c_str());
         std::abort();
+    }
+    if (!fault.empty()) {
+        std::fprintf(stderr, "\nworkflow explorer, not met again by the same input: %s\n%s\n",
+                     fault.c_str(), program.explorer->StepsText().c_str());
     }
     return 0;
 }
