@@ -175,15 +175,18 @@ inline bool SaysItsResultInABox(int id) {
     return ids.contains(id);
 }
 
-// The commands for which Cancel at their first prompt keeps a value and goes
-// on, as they are meant to: Show Residuals Bitmap (504) shows the bitmap at
-// the default full scale; Set fit limits for meniscus & bottom (240) keeps
-// the limit shown and asks the next; Sedimentation Time Offset (256)
-// switches the offset on or off before it asks for it, and keeps the offset
-// shown; external loading cell (281) takes an oil volume of 0 and selects
-// its model.
-inline bool CancelTakesADefault(int id) {
-    return id == 504 || id == 240 || id == 256 || id == 281;
+// The commands that go on after Cancel at their first prompt or dialog, as
+// they are meant to: Show Residuals Bitmap (504) shows the bitmap at the
+// default full scale; Set fit limits for meniscus & bottom (240) keeps the
+// limit shown and asks the next; Sedimentation Time Offset (256) switches
+// the offset on or off before it asks for it, and keeps the offset shown;
+// external loading cell (281) takes an oil volume of 0 and selects its
+// model; Simulated Annealing (825) keeps each value whose prompt is
+// cancelled and asks the next; Save Fit Data (203) asks for each of its
+// three files whether the one before was cancelled or not.
+inline bool GoesOnAfterCancel(int id) {
+    static const std::set<int> ids = {203, 240, 256, 281, 504, 825};
+    return ids.contains(id);
 }
 
 inline std::vector<int> CommandPool() {
@@ -253,9 +256,11 @@ inline std::vector<std::string> ChangedFiles(const std::map<std::string, std::st
 // Globals that a command changes without changing what the program holds;
 // a difference in one of them is no change of the state:
 //  - szInitialDataFolder: the folder the file dialogs open in, read again
-//    from the settings file before each dialog opens.
+//    from the settings file before each dialog opens;
+//  - fSolvatedVbar: an entry the Inhomogeneous Solvent dialog keeps for
+//    itself, filled with vbar when the dialog first opens.
 inline bool IsBookkeeping(const std::string& name) {
-    static const std::set<std::string> names = {"szInitialDataFolder"};
+    static const std::set<std::string> names = {"szInitialDataFolder", "fSolvatedVbar"};
     return names.contains(name);
 }
 
@@ -538,7 +543,7 @@ class Explorer {
         if (refused && !changes.empty()) {
             Fail("refused (\"" + std::string(refused) + "\") and changed " + Joined(changes));
         }
-        if (!CancelTakesADefault(id)) {
+        if (!GoesOnAfterCancel(id)) {
             CheckCancelEnds(shown, changes);
         }
         CheckRefusalAfterQuestion(id, shown, changes);
