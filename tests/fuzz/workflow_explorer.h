@@ -161,6 +161,9 @@ inline bool LeftOut(int id) {
         case 228:
         case 267:
         case 520:
+        // Multiple Species, whose next Run on the electrophoresis scans takes
+        // 23 s:
+        case 893:
             return true;
         default:
             return false;
