@@ -181,14 +181,15 @@ inline bool SaysItsResultInABox(int id) {
 // The commands that go on after Cancel at their first prompt or dialog, as
 // they are meant to: Show Residuals Bitmap (504) shows the bitmap at the
 // default full scale; Set fit limits for meniscus & bottom (240) keeps the
-// limit shown and asks the next; Sedimentation Time Offset (256) switches
-// the offset on or off before it asks for it, and keeps the offset shown;
+// limit shown and asks the next; Sedimentation Time Offset (256), and Fit
+// t0 (255) through it, switch the offset on or off before they ask for it,
+// and keep the offset shown;
 // external loading cell (281) takes an oil volume of 0 and selects its
 // model; Simulated Annealing (825) keeps each value whose prompt is
 // cancelled and asks the next; Save Fit Data (203) asks for each of its
 // three files whether the one before was cancelled or not.
 inline bool GoesOnAfterCancel(int id) {
-    static const std::set<int> ids = {203, 240, 256, 281, 504, 825};
+    static const std::set<int> ids = {203, 240, 255, 256, 281, 504, 825};
     return ids.contains(id);
 }
 
