@@ -174,11 +174,10 @@ void ScaleOrAddNoise(float noise, float scale) {
     BuildCommonRadialGrid();
 }
 
-void SubtractBlankScan(const char* path) {
+bool SubtractBlankScan(const char* path) {
     if (RefuseDlsData()) {
-        return;
+        return false;
     }
-    bDataChanged = 1;
     const std::uint8_t intensity = bIntensityData, absorbance = bAbsorbanceData,
                        interference = bInterferenceData;
     ScanHeader header;
@@ -192,8 +191,9 @@ void SubtractBlankScan(const char* path) {
         PlayInfoSound();
         platform::messageBox(path ? path : "", "LOAD ERROR");
         EndSound();
-        return;
+        return false;
     }
+    bDataChanged = 1;
     for (int i = 1; i <= nScans; ++i) {
         const int m = pnPoints[i];
         float* values = vector(1, m);
@@ -208,6 +208,7 @@ void SubtractBlankScan(const char* path) {
     if (nScans > 0) {
         BuildCommonRadialGrid();
     }
+    return true;
 }
 
 ExcludedRegion ExcludeRegion(float from, float to) {

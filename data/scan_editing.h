@@ -22,10 +22,10 @@ void MirrorData(float r1, float r2, bool upsideDown);
 // Nothing when noise < 0; else data := scale * data + a normal deviate of
 // standard deviation noise, new for every point.
 void ScaleOrAddNoise(float noise, float scale);
-// Subtracts the scan file at path, interpolated onto each scan's radii. An
-// unreadable file shows its path (caption "LOAD ERROR") and changes nothing.
-// Refuses light-scattering data.
-void SubtractBlankScan(const char* path);
+// Subtracts the scan file at path, interpolated onto each scan's radii; true
+// when it did. An unreadable file shows its path (caption "LOAD ERROR") and
+// changes nothing. Refuses light-scattering data.
+bool SubtractBlankScan(const char* path);
 // The points a region exclusion removed, and the region clipped to the
 // radii of the data (the displayed region may reach beyond them).
 struct ExcludedRegion {

@@ -311,8 +311,11 @@ void TXLAWindow::CmSubtractBlankScan() {
     spec.initialName = "blank";
     spec.defaultExt = "*";
     const platform::FileDialogResult chosen = platform::openFileDialog(spec);
-    if (chosen.status == platform::FileDialogResult::Ok && !chosen.paths.empty()) {
-        SubtractBlankScan(chosen.paths.front().c_str());
+    // Cancelled, or a blank that could not be read: the scans are as they
+    // were, and there is nothing new to save.
+    if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty() ||
+        !SubtractBlankScan(chosen.paths.front().c_str())) {
+        return;
     }
     RedrawDataPlot(true);
     RequestRedraw();

@@ -137,6 +137,26 @@ ScriptEntry defaultAnswer(const Event& question) {
     }
 }
 
+// What a user who declines answers: No where a box offers it, else Cancel,
+// else OK; every dialog and prompt cancelled; a text window kept.
+ScriptEntry declinedAnswer(const Event& question) {
+    using K = Event::Kind;
+    switch (question.kind) {
+        case K::Box: {
+            const bool no =
+                question.buttons == Buttons::YesNo || question.buttons == Buttons::YesNoCancel;
+            const Answer button = no                                      ? IdNo
+                                  : question.buttons == Buttons::OkCancel ? IdCancel
+                                                                          : IdOk;
+            return {Kind::Answer, button, {}, {}, {}};
+        }
+        case K::TextWindow:
+            return {Kind::KeepText, IdOk, {}, {}, {}};
+        default:
+            return {Kind::Cancel, IdCancel, {}, {}, {}};
+    }
+}
+
 }  // namespace
 
 ScriptEntry takeEntry(Session::Impl& impl, const Event& question,
@@ -147,6 +167,10 @@ ScriptEntry takeEntry(Session::Impl& impl, const Event& question,
     if (impl.script.front().kind == Kind::Default) {
         impl.script.pop_front();
         return defaultAnswer(question);
+    }
+    if (impl.script.front().kind == Kind::Decline) {
+        impl.script.pop_front();
+        return declinedAnswer(question);
     }
     const ScriptEntry& next = impl.script.front();
     if (std::find(accepted.begin(), accepted.end(), next.kind) == accepted.end()) {
@@ -178,6 +202,8 @@ std::string describe(const ScriptEntry& entry) {
             return "keepText()";
         case Kind::Default:
             return "answerAsOffered()";
+        case Kind::Decline:
+            return "decline()";
         case Kind::Print:
             return entry.paths.empty() ? "printDialog(" + answerName(entry.button) + ")"
                                        : "printToFile(" + inQuotes(entry.paths.front()) + ")";
@@ -289,6 +315,12 @@ Session& Session::enterShown() {
 Session& Session::answerAsOffered() {
     std::lock_guard lock(impl_->mutex);
     impl_->script.push_back({Kind::Default, IdOk, {}, {}, {}});
+    return *this;
+}
+
+Session& Session::decline() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->script.push_back({Kind::Decline, IdCancel, {}, {}, {}});
     return *this;
 }
 

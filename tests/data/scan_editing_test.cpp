@@ -104,7 +104,7 @@ TEST_F(DataToolsTest, APartialBlankIsSubtractedWithTheEndRulesBeyondIt) {
     const std::string blank = WriteScan(
         "blank.ra1", Scan(
                          'R', 50, [](float r) { return 0.1f * (r - 6.0f); }, 6.3f, 0.01f, 41));
-    SubtractBlankScan(blank.c_str());
+    EXPECT_TRUE(SubtractBlankScan(blank.c_str()));
     EXPECT_NEAR(ppData[1][51], 1.0f - 0.05f, 1e-5);  // 6.50, inside
     // Before it, too far for its first segment: the mean of its first ten values.
     EXPECT_NEAR(ppData[1][30], 1.0f - 0.0345f, 1e-5);
@@ -115,8 +115,10 @@ TEST_F(DataToolsTest, APartialBlankIsSubtractedWithTheEndRulesBeyondIt) {
 
 TEST_F(DataToolsTest, AnUnreadableBlankChangesNothing) {
     LoadScans({"a.ra1"}, {Scan('R', 100, Constant(1))});
-    SubtractBlankScan(Path("missing.ra1").c_str());
+    bDataChanged = 0;
+    EXPECT_FALSE(SubtractBlankScan(Path("missing.ra1").c_str()));
     EXPECT_EQ(ppData[1][10], 1.0f);
+    EXPECT_EQ(bDataChanged, 0);
     EXPECT_EQ(CaptionOf(Path("missing.ra1")), "LOAD ERROR");
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "app/load_fixture.h"
 #include "data/file_list.h"
@@ -72,6 +73,30 @@ TEST_F(DataToolCommandsTest, YesToSaveDataRunsSaveRawDataSet) {
     const auto dialogs = session.events(platform::headless::Event::Kind::SaveDialog);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, "save raw data in new directory");
+}
+
+// Subtract Blank Scan ended without a blank, by Cancel at its file dialog or
+// by a file that is no scan, leaves the scans as they were and offers no
+// save; a blank read is subtracted and the new data offered for saving.
+TEST_F(DataToolCommandsTest, BlankSubtractionOffersASaveOnlyOfSubtractedScans) {
+    const std::string noScan = folder + "noscan.ra1";
+    std::ofstream(noScan) << "this is no scan\n";
+    const float first = ppData[1][1];
+    session.cancel();
+    Command(283);
+    session.choose({noScan});
+    Command(283);
+    EXPECT_EQ(ppData[1][1], first);
+    EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 1u)
+        << session.transcriptText();
+    EXPECT_EQ(CaptionOf(noScan), "LOAD ERROR");
+    EXPECT_FALSE(session.shownBox("save data?"));
+
+    session.clearTranscript();
+    session.choose({folder + "00002.RA1"}).answer(platform::IdNo, "save data?");
+    Command(283);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_NE(ppData[1][1], first);
 }
 
 TEST_F(DataToolCommandsTest, AThresholdBelowHalfAFringeIsRaised) {
