@@ -1,5 +1,6 @@
 #include "data/fluorescence_sort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -63,6 +64,45 @@ bool WriteSorted(std::vector<ScanSetFile> files) {
                             {.caption = kFluorescenceSortCaption,
                              .noun = "sorted copy",
                              .ask = [](const std::vector<std::string>&) { return true; }});
+}
+
+// The folder "sorted" for the copies, made when it is missing; one that
+// cannot be made (a data folder the program may not write in) is said with
+// the system's reason. The folders made are kept in `made`.
+bool MakeSortedFolder(const std::string& sorted, std::vector<std::string>& made) {
+    std::error_code error;
+    if (std::filesystem::is_directory(sorted, error)) {
+        return true;
+    }
+    std::error_code notMade;
+    std::filesystem::create_directories(sorted, notMade);
+    if (std::filesystem::is_directory(sorted, error)) {
+        made.push_back(sorted);
+        return true;
+    }
+    SayWriteRefused(
+        "could not make the folder " + sorted + ": " + notMade.message() + " - nothing sorted",
+        kFluorescenceSortCaption, platform::Icon::Exclamation);
+    return false;
+}
+
+// The copies written as one set into their folders, made first; a sort that
+// writes nothing leaves no folder it made behind.
+bool WriteSortedInto(const std::vector<std::string>& folders, std::vector<ScanSetFile> files) {
+    std::vector<std::string> made;
+    bool written = std::all_of(folders.begin(), folders.end(), [&made](const std::string& folder) {
+        return MakeSortedFolder(folder, made);
+    });
+    written = written && WriteSorted(std::move(files));
+    if (!written) {
+        for (const std::string& folder : made) {
+            std::error_code error;
+            if (std::filesystem::is_empty(folder, error) && !error) {
+                std::filesystem::remove(folder, error);
+            }
+        }
+    }
+    return written;
 }
 
 bool IsSortableName(const std::string& name) {
@@ -233,7 +273,6 @@ bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tM
         spacing = (tMax - tMin) / static_cast<float>(target);
     }
     const std::string sorted = dataFolder + "sorted/";
-    platform::createFolder(sorted);
     const std::uint8_t absorbance = bAbsorbanceData, interference = bInterferenceData,
                        intensity = bIntensityData, fluorescence = bFluorescenceData;
     bool readAll = true;
@@ -261,9 +300,14 @@ bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tM
         int n = 0;
         float *radius = nullptr, *signal = nullptr, *third = nullptr;
         if (!ReadScanFile(path.c_str(), &header, &n, &radius, &signal, &third, nullptr, 0)) {
-            // An unreadable scan ends the walk, and says which one it was.
+            // An unreadable scan ends the walk: the sort is all or nothing,
+            // and its box says which scan it was and that nothing was written.
             PlayInfoSound();
-            platform::messageBox(path, "LOAD ERROR");
+            platform::messageBox(path +
+                                     "\nthis scan cannot be read: nothing was sorted, no copy "
+                                     "and no list was written into " +
+                                     sorted,
+                                 "LOAD ERROR");
             EndSound();
             readAll = false;
             break;
@@ -294,8 +338,7 @@ bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tM
     bInterferenceData = interference;
     bIntensityData = intensity;
     bFluorescenceData = fluorescence;
-    // A walk ended by an unreadable scan writes the copies found before it,
-    // without lists; the lists are written with the copies they name.
+    // The lists are written with the copies they name, or nothing at all.
     std::vector<FileNameTableList> listed;
     if (lists && readAll) {
         listed = FileNameTableLists();
@@ -307,16 +350,16 @@ bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tM
         FreeFileNameTableKeys();
         FreeFileNameTables();
     }
-    if (!copied || !WriteSorted(std::move(copies))) {
+    if (!readAll || !copied || !WriteSortedInto({sorted}, std::move(copies))) {
         return false;
     }
-    if (lists && readAll) {
+    if (lists) {
         for (const FileNameTableList& list : listed) {
             DrawLine(window, list.table, list.path);
         }
         DrawLine(window, static_cast<int>(listed.size()), "all done          ");
     }
-    return readAll;
+    return true;
 }
 
 bool SortFluorescenceFiles(TXLAWindow* window) {
@@ -324,12 +367,15 @@ bool SortFluorescenceFiles(TXLAWindow* window) {
         return false;
     }
     std::vector<ScanSetFile> copies;
+    std::vector<std::string> folders;
     for (int p = 1; p <= nScans; ++p) {
         const int i = piScanOrder[p];
         // Scans of one name from two runs' folders each go into their own
         // folder's "sorted": in one, the second copy would replace the first.
         const std::string sorted = FolderOfScan(i) + "sorted/";
-        platform::createFolder(sorted);
+        if (std::find(folders.begin(), folders.end(), sorted) == folders.end()) {
+            folders.push_back(sorted);
+        }
         const std::string newPath =
             sorted + SortedFluorescenceName(ppFileNames[i], pScanHeaders[i]);
         DrawLine(window, pScanHeaders[i].iCell, newPath);
@@ -338,5 +384,5 @@ bool SortFluorescenceFiles(TXLAWindow* window) {
             return false;
         }
     }
-    return WriteSorted(std::move(copies));
+    return WriteSortedInto(folders, std::move(copies));
 }

@@ -63,16 +63,17 @@ std::string SortedFluorescenceName(const std::string& name, const ScanHeader& he
 // minSignal and a noise of at most maxNoise. With makeLists and target > 0
 // the copies between tMin and tMax, target per setting at most, are listed.
 // The copies and lists are written as one set, all or none (a failure said
-// under kFluorescenceSortCaption, every file then as it was). A walk that
-// meets a scan it cannot read ends there (its path is shown, caption "LOAD
-// ERROR") and writes the copies found before it, without lists. False then,
-// when the set could not be written, or when the data are not fluorescence
-// data.
+// under kFluorescenceSortCaption, every file then as it was); the folder
+// "sorted" is made only for copies that are written. A walk that meets a
+// scan it cannot read ends there and writes nothing (its box, caption "LOAD
+// ERROR", names the scan and says so). False then, when the set could not be
+// written, or when the data are not fluorescence data.
 bool SortFluorescenceFilesWithLists(TXLAWindow* window, bool makeLists, float tMin, float tMax,
                                     int target, int excludedCell, bool excludeWeak, float rMin,
                                     float rMax, float minSignal, float maxNoise);
 // Copies the loaded scans in time order, each into "sorted" in its own
 // file's folder (FolderOfScan), as one set: all of them or, where one cannot
 // be written (said under kFluorescenceSortCaption), none. True when every
-// copy is written.
+// copy is written; a folder "sorted" made for copies that were not written
+// goes again.
 bool SortFluorescenceFiles(TXLAWindow* window);

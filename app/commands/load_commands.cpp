@@ -207,11 +207,32 @@ const char* AnalysisCaption() {
     return bAltFormatLoadRequested ? "ELECTROPHORESIS ANALYSIS -> " : "SEDIMENTATION ANALYSIS -> ";
 }
 
+// The files a load of new files writes once its set is loaded: the last
+// data folder and, for a selection of scans, the list of the selection.
+struct LoadNewFilesWrites {
+    std::string lastFolder;
+    std::vector<std::string> selection;
+    int step = 1;
+
+    void Write() const {
+        if (lastFolder.empty()) {
+            return;
+        }
+        SaveLastDataDirectory(lastFolder);
+        if (!selection.empty()) {
+            WriteSelectionList(selection, step);
+        }
+    }
+};
+
 // Load New Files: the choice of scans, a list file or an experiment file and
 // its load. True when a set was loaded; after Cancel, a refusal or a load that
 // failed the set loaded before stays in its mode, with its caption, and no
-// file is written.
-bool LoadNewFiles(TXLAWindow& window) {
+// file is written. With `later` the files of a loaded set are not written
+// but left there, for a command that keeps the set only once it has acted
+// on it.
+bool LoadNewFiles(TXLAWindow& window, LoadNewFilesWrites* later = nullptr) {
+    LoadNewFilesWrites writes;
     const LoadAsOneStep step;
     EndEqTestDisplay(window);
     // Reached in help mode only through the multi-speed command, which takes
@@ -253,11 +274,16 @@ bool LoadNewFiles(TXLAWindow& window) {
             platform::mainWindow().setCursor(platform::Cursor::Wait);
             loaded = LoadListedNames(&window, contents, listFolder) == LoadResult::Loaded;
             if (loaded) {
-                SaveLastDataDirectory(listFolder.empty() ? WithTrailingSeparator(contents.folder)
-                                                         : listFolder);
+                writes.lastFolder =
+                    listFolder.empty() ? WithTrailingSeparator(contents.folder) : listFolder;
                 SetCaption(AnalysisCaption(), listFolder.empty() ? contents.folder : listFolder,
                            contents.names.front());
             }
+        }
+        if (later) {
+            *later = writes;
+        } else {
+            writes.Write();
         }
         FinishLoadCommand();
         return loaded;
@@ -268,9 +294,13 @@ bool LoadNewFiles(TXLAWindow& window) {
     // Only a selection that loaded names the last folder and replaces the
     // folder's list of scans.
     if (loaded) {
-        SaveLastDataDirectory(first);
+        writes = {first, paths, nLoadEveryNth};
         SetCaption(AnalysisCaption(), FolderOfPath(first), NameOfPath(first));
-        WriteSelectionList(paths, nLoadEveryNth);
+        if (later) {
+            *later = writes;
+        } else {
+            writes.Write();
+        }
     }
     FinishLoadCommand();
     return loaded;
@@ -440,10 +470,13 @@ class SetBeforeMultiSpeedLoad {
 
     // The corrected set stays.
     void Keep() { kept_ = true; }
-    // The set before, with its file list, step, kind, settings, title and
-    // rotor speed profile.
+    // The set before, with its file list, step, kind, settings, title,
+    // rotor speed profile and the fits shown with it.
     void PutBack() {
         set_.PutBack();
+        CurrentPlots.bFitCurvesValid = fitCurvesValid_;
+        CurrentPlots.iSoleFittedRecord = soleFittedRecord_;
+        iWorstRmsScan = worstScan_;
         settings_.PutBack(window_);
         listCount_.Set(listCount_.Before());
         list_.Set(list_.Before());
@@ -471,6 +504,11 @@ class SetBeforeMultiSpeedLoad {
     // Every load of new files takes its scans for velocity data first.
     ScopedValue<std::uint8_t> equilibrium_{bEquilibriumData};
     const std::string title_;
+    // The fits shown with the set before: the parked set keeps the curves,
+    // the load ended what marks them as the set's results.
+    const std::uint8_t fitCurvesValid_ = CurrentPlots.bFitCurvesValid;
+    const int soleFittedRecord_ = CurrentPlots.iSoleFittedRecord;
+    const int worstScan_ = iWorstRmsScan;
     bool kept_ = false;
     bool putBack_ = false;
 };
@@ -479,6 +517,9 @@ class SetBeforeMultiSpeedLoad {
 
 void TXLAWindow::CmLoadRawMultiSpeedData() {
     SetBeforeMultiSpeedLoad before(*this);
+    // The list of the selection and the last folder name the scans only once
+    // the command keeps them.
+    LoadNewFilesWrites writes;
     bool corrected = false;
     {
         const MultiSpeedLoadUnderWay load;
@@ -486,8 +527,9 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
         // act only on a set this command loaded, never on the one loaded
         // before (after Cancel, a refused file or a failed load nothing is
         // written).
-        if (!LoadNewFiles(*this) || nScans <= 0) {
+        if (!LoadNewFiles(*this, &writes) || nScans <= 0) {
             before.Keep();
+            writes.Write();
             return;
         }
         if (!bCheckTimeStamps && CheckTimeStampsAsMeasured()) {
@@ -500,6 +542,7 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
     }
     if (corrected) {
         before.Keep();
+        writes.Write();
         return;
     }
     before.PutBack();

@@ -216,15 +216,19 @@ bool TXLAWindow::UndoRotorStretchOfSet() {
         const std::string folder = dataFolder + "unstretch";
         std::error_code error;
         const bool existed = std::filesystem::exists(folder, error);
-        const bool made = platform::createFolder(folder);
+        std::error_code notMade;
+        std::filesystem::create_directories(folder, notMade);
+        const bool made = std::filesystem::is_directory(folder, error);
         if (made && !existed) {
             madeFolder = folder;
         }
         // Without its folder the multi-speed load, which asks for no path,
-        // stops rather than write beside the scans it was given.
+        // stops rather than write beside the scans it was given, and says
+        // the system's reason.
         if (!made && multiSpeed) {
-            platform::messageBox(
-                "could not make the folder " + folder + " for the unstretched scans", "ERROR");
+            platform::messageBox("could not make the folder " + folder +
+                                     " for the unstretched scans: " + notMade.message(),
+                                 "ERROR");
             return false;
         }
         target = made ? folder + "/newscandata" : dataFolder + ppFileNames[piScanOrder[1]];

@@ -3,12 +3,16 @@
 // and the walk that stops at an unreadable scan and says so.
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "data/file_list.h"
 #include "data/fluorescence_sort.h"
 #include "data_tools_fixture.h"
 #include "platform/replace_file.h"
 #include "platform/system.h"
+#include "tests/support/write_faults.h"
 
 namespace {
 
@@ -151,4 +155,59 @@ TEST_F(FluorescenceSortTest, ADiskThatFillsLeavesNoCopyAndNoList) {
     ASSERT_TRUE(SortFluorescenceFilesWithLists(nullptr, true, 0, 3600, 10, 4, false, 0, 0, 0, 0));
     EXPECT_EQ(platform::listFolder(Path("sorted"), "*").size(), 4u);
     EXPECT_EQ(Text(Sorted("00002.FI1_A_PMV500_r2_g1")), Text(Path("A00002.FI1")));
+}
+
+// An unreadable scan first, in the middle or last of the folder's six scans:
+// the sort is all or nothing, as for every other failure. Its one box names
+// the scan and says that nothing was written, and no folder "sorted" is left
+// behind.
+TEST_F(FluorescenceSortTest, AnUnreadableScanAnywhereWritesNothing) {
+    for (const int unreadable : {1, 3, 6}) {
+        SCOPED_TRACE(unreadable);
+        std::vector<std::string> paths;
+        for (int k = 1; k <= 6; ++k) {
+            paths.push_back(WriteF("A0000" + std::to_string(k) + ".FI1", 100.0 * k, 1, 1));
+        }
+        const std::string bad = paths[static_cast<std::size_t>(unreadable - 1)];
+        // As big as the scans beside it, but no scan.
+        const std::string garbage(std::filesystem::file_size(bad), 'x');
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << garbage;
+        LoadFirst(unreadable == 1 ? "A00002.FI1" : "A00001.FI1");
+        session_.clearTranscript();
+        const std::map<std::string, std::string> before = write_faults::snapshot(folder_);
+        EXPECT_FALSE(
+            SortFluorescenceFilesWithLists(nullptr, true, 0, 3600, 10, 4, false, 0, 0, 0, 0));
+        EXPECT_EQ(write_faults::snapshot(folder_), before);
+        EXPECT_FALSE(std::filesystem::exists(Path("sorted")));
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(bad + "\n", 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find("nothing was sorted"), std::string::npos) << boxes[0];
+        EXPECT_EQ(CaptionOf(bad), "LOAD ERROR");
+        for (const std::string& path : paths) {
+            std::filesystem::remove(path);
+        }
+    }
+}
+
+// A data folder the program may not write in: the box gives the folder's
+// reason, and nothing is written.
+TEST_F(FluorescenceSortTest, AReadOnlyDataFolderIsSaidWithItsReason) {
+    WriteF("A00001.FI1", 100, 1, 1);
+    WriteF("A00002.FI1", 200, 1, 1);
+    LoadFirst("A00001.FI1");
+    session_.clearTranscript();
+    const std::map<std::string, std::string> before = write_faults::snapshot(folder_);
+    {
+        const write_faults::UnwritableFolder readOnly(folder_);
+        EXPECT_FALSE(
+            SortFluorescenceFilesWithLists(nullptr, true, 0, 3600, 10, 4, false, 0, 0, 0, 0));
+    }
+    EXPECT_EQ(write_faults::snapshot(folder_), before);
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("could not make the folder " + Path("sorted/")), std::string::npos)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("Permission denied"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("No such file or directory"), std::string::npos) << boxes[0];
 }

@@ -62,11 +62,9 @@ TEST_P(MultiSpeedLoadFaults, KeepTheSetBeforeAndSaySo) {
     EXPECT_EQ(std::vector<std::string>(ppListFiles.begin(), ppListFiles.end()), list);
     EXPECT_EQ(szDataFolder, dataFolder);
     EXPECT_EQ(platform::mainWindow().title(), title);
-    // The scans are as they were, and nothing is beside them but the list
-    // of the scans every load writes where it can.
-    std::map<std::string, std::string> after = write_faults::snapshot(other);
-    after.erase(other + "list.ra1");
-    EXPECT_TRUE(after == files) << "the scans' folder changed";
+    // The scans are as they were, and nothing is beside them: the list of
+    // the scans is written only for a set the command keeps.
+    EXPECT_TRUE(write_faults::snapshot(other) == files) << "the scans' folder changed";
     EXPECT_FALSE(std::filesystem::exists(other + "unstretch"));
     // The window paints the set put back.
     ASSERT_TRUE(session.window().paint(Main()));
