@@ -5,6 +5,7 @@
 
 #include "data/common_grid.h"
 #include "data/data_set.h"
+#include "data/load_steps.h"
 #include "data/scan_file.h"
 #include "data/time_base.h"
 #include "numerics/arrays.h"
@@ -121,9 +122,7 @@ int LoadInitialProfile(TXLAWindow*, const char* path) {
     float *radius = nullptr, *signal = nullptr, *third = nullptr;
     if (!ReadScanFile(path, &InitialProfileHeader, &n, &radius, &signal, &third, nullptr,
                       binWidth)) {
-        PlayErrorSound();
-        platform::messageBox(path, "LOAD ERROR");
-        EndSound();
+        ShowUnreadableFile(path);
         return 0;
     }
     if (bCheckTimeStamps && InitialProfileHeader.bTimeChecked != pScanHeaders[1].bTimeChecked) {

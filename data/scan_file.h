@@ -38,19 +38,31 @@ bool HasTimeCheckMark(std::string_view description);
 // receives the header's bTimeChecked. With binWidth > 0 neighbouring rows
 // closer than binWidth are averaged into one point. Returns 1 on success; 0
 // when an argument is missing, the file cannot be read or holds a NUL byte,
-// its header line does not start with a known type letter or no point
-// remains, and then the outputs are untouched (the header may be partly
-// filled). A byte-order mark at the start is skipped, and a last row without
-// a line end is read. Sets the data-kind flags.
+// its header line does not start with a known type letter, a row does not
+// hold the layout's number of values (the n columns set, two in P scans,
+// three in the others), a radius is not above 0 or does not lie beyond the
+// one of the row before, or no point remains; the outputs are then untouched
+// (the header may be partly filled). Rows at radius 0 after the data of R, W
+// and P scans read without n columns are padding and left out. The header's
+// values are read from the header line alone. A byte-order mark at the start
+// is skipped, and a last row without a line end is read. Sets the data-kind
+// flags.
 int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** radius, float** signal,
                  float** third, std::uint8_t* timeChecked, float binWidth);
 // Why the last ReadScanFile on this thread refused its file for a value that
 // cannot be a measurement: "line <n>: <value> is not a finite number" (any
 // value of the header line or of the first three columns) or "... lies
 // outside <range>" (a speed outside 0 to 1e6 rpm, a time beyond 1e9 s, a
-// w^2t beyond 1e20) or "line <n>: <value> holds a NUL byte"; empty when it
-// refused for another reason or read the file.
+// w^2t beyond 1e20) or "line <n>: <value> holds a NUL byte"; for a row of
+// another number of values "line <n>: <row> holds <k> values, not ...", for
+// radii out of order "line <n>: <radius> does not lie beyond ..." (or "is no
+// radius" for one not above 0); empty when it refused for another reason or
+// read the file.
 std::string ScanFileRefusal();
+
+// The number of values the first row of a scan file holds: the columns of
+// its rows. 0 when the file cannot be read or holds no row.
+int ScanFileColumns(const char* path);
 
 // Writes points 1..n of the arrays with the header's values. comment replaces
 // the header's description when given; timeChecked (or a mark in either
@@ -75,7 +87,8 @@ std::string ScanFileText(int n, float* radius, float* signal, const float* third
                          const char* comment, std::uint8_t timeChecked, const ScanHeader& header);
 
 // The writers behind WriteScanFile, for callers that hold no header. third
-// may be null: P scans then get two columns, the others a third column of 0.
+// may be null: scans other than P then get a third column of 0. P scans always
+// get two columns, radius and signal, the two the reader reads.
 bool WriteRadialScan(const char* path, int n, float* radius, float* signal, const float* third,
                      const char* description, std::uint8_t timeChecked, FileTime creation,
                      FileTime lastAccess, FileTime lastWrite, int fileTimesValid, char type,

@@ -145,6 +145,16 @@ void readFluorescenceSettings(ScanHeader& header) {
     header.iRange = scan_text::leadingInteger(after("Range: "));
 }
 
+// Where the header line starts: at the first character after the first
+// line that is not white space, the type letter.
+std::size_t headerStart(std::string_view text, std::size_t firstLineEnd) {
+    std::size_t at = firstLineEnd + 1;
+    while (at < text.size() && scan_text::isWhite(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
 // The type letter starts the token stream after the first line; returns
 // false when the letter is missing or unknown, or a value is refused.
 bool readHeaderLine(std::string_view text, scan_text::TokenStream& tokens, ScanHeader& header) {
@@ -261,15 +271,6 @@ class PointRows {
         dropSpikeBeforeLast();
     }
 
-    // Trailing points at radius 0 are padding rows, not data.
-    void dropTrailingZeroRadii() {
-        while (!radius_.empty() && radius_.back() == 0) {
-            radius_.pop_back();
-            signal_.pop_back();
-            third_.pop_back();
-        }
-    }
-
     std::size_t size() const { return radius_.size(); }
     const std::vector<float>& radius() const { return radius_; }
     const std::vector<float>& signal() const { return signal_; }
@@ -329,32 +330,111 @@ class PointRows {
     std::vector<float> radius_, signal_, third_;
 };
 
-// Reads up to maxRows rows from the token stream; a row cut short by the end
-// of the text is not kept. False when a value of the first three columns is
-// a number that is not finite as a float (the file is then refused).
-bool readRows(std::string_view text, scan_text::TokenStream& tokens, Layout layout, int maxRows,
+// What a row of the layout holds, for the refusal of a row that holds
+// another number of values.
+int valuesPerRow(Layout layout) {
+    switch (layout) {
+        case Layout::NColumns:
+            return nDataColumns > 2 ? nDataColumns : 2;
+        case Layout::Interference:
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+std::string rowsOfTheLayout(Layout layout, char type) {
+    if (layout == Layout::NColumns) {
+        return "the " + std::to_string(valuesPerRow(layout)) + " columns set with Set n Columns";
+    }
+    const std::string what = layout == Layout::Interference
+                                 ? "the 2 of an interference scan's rows (radius, signal)"
+                                 : std::string("the 3 of ") +
+                                       (type == 'W' || type == 'V' ? "a " : "an ") + type +
+                                       " scan's rows (radius, signal, third column)";
+    return what + "; Set n Columns reads rows of another count";
+}
+
+// The rows, one per line, of at most maxRows lines that start at the given
+// position. Lines that hold nothing are passed over. Every row must hold the
+// layout's number of values, and the radii (wavelengths of W and V scans)
+// must lie above 0 and increase from row to row: a row read across a line
+// end, or a radius out of order, would make a scan of values that were never
+// measured together. In the layouts that end their rows with padding, rows
+// at radius 0 after the data are padding and no data row may follow them.
+// False when the file is refused (the reason kept).
+bool readRows(std::string_view text, std::size_t start, Layout layout, char type, int maxRows,
               PointRows& rows) {
-    const int perRow = layout == Layout::NColumns       ? (nDataColumns > 2 ? nDataColumns : 2)
-                       : layout == Layout::Interference ? 2
-                                                        : 3;
-    std::string_view token;
-    for (int row = 0; row < maxRows; ++row) {
-        float values[3] = {0, 0, 0};
-        for (int column = 0; column < perRow; ++column) {
-            if (!tokens.next(token)) {
-                return true;
-            }
-            double value = 0;
-            if (column < 3 && !checkedValue(text, token, -kLargestFloat, kLargestFloat,
-                                            "the range of a float", value)) {
-                return false;
-            }
-            if (column < 3) {
-                values[column] = static_cast<float>(value);
+    const int perRow = valuesPerRow(layout);
+    const bool padded = layout == Layout::Interference || layout == Layout::Plain;
+    const bool wavelengths = type == 'W' || type == 'V';
+    const char* radiusName = wavelengths ? "wavelength" : "radius";
+    const char* radiiName = wavelengths ? "wavelengths" : "radii";
+    std::size_t at = start;
+    bool padding = false;
+    float last = 0;
+    std::string_view lastToken;
+    int lineNumber = lineOf(text, text.substr(std::min(start, text.size())));
+    for (int row = 0; row < maxRows && at < text.size(); ++row, ++lineNumber) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        // The first three values and the count of all.
+        std::string_view tokens[3];
+        std::size_t count = 0;
+        scan_text::TokenStream stream(line);
+        for (std::string_view token; stream.next(token); ++count) {
+            if (count < 3) {
+                tokens[count] = token;
             }
         }
-        const float third = layout == Layout::ThreeColumns ? values[2] : 0;
-        rows.add(values[0], values[1], third);
+        if (count == 0) {
+            continue;
+        }
+        if (count != static_cast<std::size_t>(perRow)) {
+            const std::size_t first = line.find_first_not_of(" \t\v\f");
+            refusal = RefusedValueOnLine(
+                lineNumber, line.substr(first),
+                "holds " + std::to_string(count) + " values, not " + rowsOfTheLayout(layout, type));
+            return false;
+        }
+        float values[3] = {0, 0, 0};
+        for (int column = 0; column < perRow && column < 3; ++column) {
+            double value = 0;
+            if (!checkedValue(text, tokens[column], -kLargestFloat, kLargestFloat,
+                              "the range of a float", value)) {
+                return false;
+            }
+            values[column] = static_cast<float>(value);
+        }
+        const float r = values[0];
+        if (padded && r == 0 && !padding) {
+            padding = true;
+        }
+        if (padding) {
+            if (r != 0) {
+                refusal = RefusedValueOnLine(
+                    lineNumber, tokens[0],
+                    std::string("follows the rows at ") + radiusName + " 0 that end the scan");
+                return false;
+            }
+            continue;
+        }
+        if (!(r > 0)) {
+            refusal = RefusedValueOnLine(
+                lineNumber, tokens[0], std::string("is no ") + radiusName + ": it is not above 0");
+            return false;
+        }
+        if (!lastToken.empty() && !(r > last)) {
+            refusal = RefusedValueOnLine(lineNumber, tokens[0],
+                                         "does not lie beyond " + ShownValue(lastToken) + ", the " +
+                                             radiusName + " of the row before: the " + radiiName +
+                                             " of a scan increase from row to row");
+            return false;
+        }
+        lastToken = tokens[0];
+        last = r;
+        rows.add(values[0], values[1], layout == Layout::ThreeColumns ? values[2] : 0);
     }
     return true;
 }
@@ -406,7 +486,11 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
     if (firstLineEnd == std::string_view::npos) {
         return 0;
     }
-    scan_text::TokenStream tokens(text, firstLineEnd + 1);
+    // The header line's values are read from its own line: a value missing
+    // from it reads as 0 rather than taking the first row's radius.
+    const std::size_t headerAt = headerStart(text, firstLineEnd);
+    const std::size_t headerEnd = std::min(text.find('\n', headerAt), text.size());
+    scan_text::TokenStream tokens(text.substr(0, headerEnd), headerAt);
     if (!readHeaderLine(text, tokens, *header)) {
         return 0;
     }
@@ -426,11 +510,8 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
         bExcludeSpikes && (bAbsorbanceData || bFluorescenceData) && layout != Layout::Interference;
     const float spikeLevel = fluorescence ? fFluoSpikeThreshold : fSpikeThreshold;
     PointRows rows(binWidth, removeSpikes, spikeLevel, maxRows > 0 ? maxRows : 0);
-    if (!readRows(text, tokens, layout, maxRows, rows)) {
+    if (!readRows(text, headerEnd + 1, layout, header->cType, maxRows, rows)) {
         return 0;
-    }
-    if (layout == Layout::Interference || layout == Layout::Plain) {
-        rows.dropTrailingZeroRadii();
     }
     if (fluorescence) {
         bAbsorbanceData = 1;
@@ -450,6 +531,36 @@ int ReadScanFile(const char* path, ScanHeader* header, int* nPoints, float** rad
         *timeChecked = header->bTimeChecked;
     }
     return 1;
+}
+
+int ScanFileColumns(const char* path) {
+    if (!path) {
+        return 0;
+    }
+    const TextFile file = ReadTextFile(path);
+    if (!file.read()) {
+        return 0;
+    }
+    const std::string content = PlainText(file.text);
+    const std::string_view text(content);
+    const std::size_t firstLineEnd = text.find('\n');
+    if (firstLineEnd == std::string_view::npos) {
+        return 0;
+    }
+    std::size_t at = text.find('\n', headerStart(text, firstLineEnd));
+    while (at != std::string_view::npos && at + 1 < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at + 1), text.size());
+        scan_text::TokenStream stream(text.substr(at + 1, end - at - 1));
+        int count = 0;
+        for (std::string_view token; stream.next(token);) {
+            ++count;
+        }
+        if (count > 0) {
+            return count;
+        }
+        at = end;
+    }
+    return 0;
 }
 
 std::string ScanFileRefusal() {

@@ -79,10 +79,12 @@ std::string scanText(const ScanLines& scan) {
         zeroTiny(scan.radius[i]);
         zeroTiny(scan.signal[i]);
         const double r = scan.radius[i], y = scan.signal[i];
-        if (scan.third) {
-            appendRow(text, "   %1.4f  %1.5e   %1.5e \n", r, y, static_cast<double>(scan.third[i]));
-        } else if (scan.type == 'P') {
+        // Interference rows hold a radius and a signal: the reader reads two
+        // values per row of a P scan, whatever third column the caller holds.
+        if (scan.type == 'P') {
             appendRow(text, "   %1.4f  %1.5e \n", r, y);
+        } else if (scan.third) {
+            appendRow(text, "   %1.4f  %1.5e   %1.5e \n", r, y, static_cast<double>(scan.third[i]));
         } else {
             appendRow(text, "   %1.4f  %1.5e   %1.5e \n", r, y, 0.0);
         }

@@ -120,6 +120,17 @@ void PointTmpParamsInto(const std::string& folder) {
                                              : folder + "~tmppars" + ExtensionOfName(earliest);
 }
 
+// The files a save of edited scans wrote hold the loaded scans as they now
+// are: they become the files the scans are read from, so that a reload
+// (excluding a scan, a new radial resolution) reads the saved data rather
+// than the files the edits were made on. The scans keep their names, from
+// which later saves name their files.
+void TakeSavedFilesAsTheScans(const std::vector<std::string>& targets) {
+    for (int i = 1; i <= nScans; ++i) {
+        ppFilePaths[i] = targets[i];
+    }
+}
+
 // Every loaded scan whole, scan i to targets[i], as one set; nothing when
 // two scans' files would be one (said).
 bool WriteWholeScans(const std::vector<std::string>& targets) {
@@ -183,7 +194,7 @@ std::string RenamedScanFileName(const std::string& name, float rpm, float wavele
     return text + ExtensionOfName(name);
 }
 
-bool SaveRawDataSet(const char* path) {
+bool SaveRawDataSet(const char* path, bool edited) {
     if (RefuseDlsData() || !path || nScans < 1) {
         return false;
     }
@@ -197,12 +208,15 @@ bool SaveRawDataSet(const char* path) {
     const bool written = WriteWholeScans(targets);
     if (written) {
         PointTmpParamsInto(folder);
+        if (edited) {
+            TakeSavedFilesAsTheScans(targets);
+        }
     }
     SetWaitCursor(false);
     return written;
 }
 
-bool SaveRawDataSetRenamed(const char* path) {
+bool SaveRawDataSetRenamed(const char* path, bool edited) {
     if (RefuseDlsData() || !path || nScans < 1) {
         return false;
     }
@@ -217,6 +231,9 @@ bool SaveRawDataSetRenamed(const char* path) {
     const bool written = WriteWholeScans(targets);
     if (written) {
         PointTmpParamsInto(folder);
+        if (edited) {
+            TakeSavedFilesAsTheScans(targets);
+        }
     }
     SetWaitCursor(false);
     return written;

@@ -22,13 +22,15 @@
 
 // Per scan: folder of path, the name of path (without extension) followed by
 // the scan's base name, the scan's extension. Points szTmpParamsPath into the
-// folder once written. Refuses light-scattering data.
-bool SaveRawDataSet(const char* path);
+// folder once written. With edited (the scans were changed in memory by a
+// repair tool) the written files become those the scans are read from
+// (ppFilePaths; the names stay), so that a reload reads the data saved.
+// Refuses light-scattering data.
+bool SaveRawDataSet(const char* path, bool edited = false);
 // Per scan: folder of path, a name made of the speed in thousands of rpm, the
-// wavelength and the scan's number ("20k280_0012.RA1"). Points
-// szTmpParamsPath into the folder once written. Refuses light-scattering
-// data.
-bool SaveRawDataSetRenamed(const char* path);
+// wavelength and the scan's number ("20k280_0012.RA1"); otherwise as
+// SaveRawDataSet.
+bool SaveRawDataSetRenamed(const char* path, bool edited = false);
 // The name SaveRawDataSetRenamed gives a scan file name (with extension).
 std::string RenamedScanFileName(const std::string& name, float rpm, float wavelength,
                                 bool wavelengthScan);

@@ -83,6 +83,10 @@ float AskStretchModulus() {
 }  // namespace
 
 void TXLAWindow::CmSaveRawDataSet() {
+    SaveRawDataSetAsked(false);
+}
+
+void TXLAWindow::SaveRawDataSetAsked(bool edited) {
     if (nScans < 1) {
         return;
     }
@@ -96,13 +100,13 @@ void TXLAWindow::CmSaveRawDataSet() {
     if (renamed) {
         std::string path = DataFolderPath(bOldFilenameConvention ? "data.rxx" : "20k280_001.ra1");
         if (SaveFileDialog(path, "select directory ", nullptr)) {
-            SaveRawDataSetRenamed(path.c_str());
+            SaveRawDataSetRenamed(path.c_str(), edited);
         }
         return;
     }
     std::string path = DataFolderPath(bOldFilenameConvention ? "data.rxx" : "x.rxx");
     if (SaveFileDialog(path, "save raw data in new directory", nullptr)) {
-        SaveRawDataSet(path.c_str());
+        SaveRawDataSet(path.c_str(), edited);
     }
 }
 

@@ -1,7 +1,10 @@
 // The reader option of the Loading Options menu: the n-column layout of scan
-// files, in which every row holds a fixed number of values.
+// files, in which every row holds a fixed number of values. The count offered
+// is the one the loaded scans' files hold; a file whose rows hold another
+// count is refused by the reader, naming its line.
 
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "data/scan_file.h"
 #include "numerics/number_prompts.h"
 #include "platform/ui.h"
@@ -14,6 +17,19 @@ namespace {
 constexpr float kFewestColumns = 2;
 constexpr float kMostColumns = 1000;
 
+// The columns the rows of the loaded scans' files hold, those of the first
+// scan's file; the count set before when no scan file is loaded or it cannot
+// be read.
+int ColumnsOfTheLoadedFiles() {
+    if (nScans > 0 && !bDlsData && ppFilePaths.size() > 1) {
+        const int columns = ScanFileColumns(ppFilePaths[1].c_str());
+        if (columns >= kFewestColumns && columns <= kMostColumns) {
+            return columns;
+        }
+    }
+    return nDataColumns;
+}
+
 }  // namespace
 
 void TXLAWindow::CmSetNColumns() {
@@ -24,8 +40,9 @@ void TXLAWindow::CmSetNColumns() {
         return;
     }
     static constexpr NumberField kColumns{.name = "number of columns"};
-    int columns = nDataColumns;
-    if (!EnterCheckedCount(&window, kColumns, &columns, nDataColumns,
+    const int offered = ColumnsOfTheLoadedFiles();
+    int columns = offered;
+    if (!EnterCheckedCount(&window, kColumns, &columns, offered,
                            "enter number of columns in data file (r|A|?...)", "SET N COLUMNS")) {
         return;
     }

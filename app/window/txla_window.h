@@ -354,6 +354,10 @@ class TXLAWindow : public platform::WindowHandler {
     void CmEliminateInterferenceOffset();
     // Saving scans, fits and noise (app/commands/save_commands.cpp).
     void CmSaveRawDataSet();
+    // Save Raw Data Set's questions and save; with edited (a repair tool
+    // changed the scans in memory) the files saved become those the scans
+    // are read from.
+    void SaveRawDataSetAsked(bool edited);
     void CmSave6ChannelSubsets();
     void CmSaveIntensityAsAbsorbance();
     void CmSaveIntensityAsPseudoAbsorbance();

@@ -109,8 +109,9 @@ TEST_F(InitialProfileTest, TooFewPointsPerBinLeaveTheProfileAsMeasured) {
     EXPECT_TRUE(session_.shownBox("too few points of the initial profile"));
 }
 
-TEST_F(InitialProfileTest, CoincidingRadiiLeaveTheProfileAsMeasured) {
-    // Four points at 6.1 make the left region's two bins meet at one radius.
+// A profile whose radii do not increase is refused with its line: four points
+// at 6.1 would make the left region's two bins meet at one radius.
+TEST_F(InitialProfileTest, CoincidingRadiiRefuseTheProfile) {
     std::vector<float> radius = {0, 6.0f, 6.05f, 6.1f, 6.1f, 6.1f, 6.1f, 6.2f, 6.5f, 7.0f, 7.15f};
     std::vector<float> signal(radius.size(), 1.0f);
     const int n = static_cast<int>(radius.size()) - 1;
@@ -122,10 +123,10 @@ TEST_F(InitialProfileTest, CoincidingRadiiLeaveTheProfileAsMeasured) {
     const std::string path = Path("dup.ra1");
     ASSERT_TRUE(WriteScanFile(path.c_str(), n, radius.data(), signal.data(), signal.data(), "d", 0,
                               &header));
-    ASSERT_EQ(LoadInitialProfile(nullptr, path.c_str()), 1);
-    EXPECT_TRUE(session_.shownBox("coinciding radii"));
-    EXPECT_FALSE(session_.shownBox("polint"));
-    EXPECT_EQ(Extended(), AsMeasured());
+    EXPECT_EQ(LoadInitialProfile(nullptr, path.c_str()), 0);
+    EXPECT_TRUE(session_.shownBox(path + "\nline 6: 6.1000 does not lie beyond 6.1000"))
+        << session_.transcriptText();
+    EXPECT_EQ(nInitialPoints, 0);
 }
 
 TEST_F(InitialProfileTest, NoExtensionWithoutTheExperimentalInitialCondition) {

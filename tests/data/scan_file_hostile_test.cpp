@@ -29,6 +29,13 @@ void expectConsistent(const ReadResult& scan, bool withThird) {
     for (const float t : scan.third) {
         EXPECT_TRUE(std::isfinite(t));
     }
+    // A scan read is whole: its radii lie above 0 and increase.
+    for (int i = 0; i < scan.n; ++i) {
+        EXPECT_GT(scan.radius[i], 0.0f);
+        if (i > 0) {
+            EXPECT_GT(scan.radius[i], scan.radius[i - 1]);
+        }
+    }
     EXPECT_LT(std::char_traits<char>::length(scan.header.szDescription), 100u);
 }
 
@@ -46,10 +53,12 @@ TEST_F(ScanFileTest, HostileFilesGiveZeroOrAConsistentScan) {
         {"header without line end", "d\nR 1 20 3000 100 1e7 280 1", 0},
         {"header only", header, 0},
         {"header not in the first column", "d\n R 1 20 3000 100 1e7 280 1\n 6.0 0.5 0\n", 0},
-        // A last line without a line end is a row like the others.
-        {"rows without line end", header + " 6.0 0.5 0 6.1 0.6 0", 1},
-        {"last token missing", header + " 6.0 0.5 0\n 6.1 0.6\n", 1},
-        {"truncated in a number", header + " 6.0 0.5 0\n 6.1 0.6 0\n 6.2 0.", 1},
+        // A last line without a line end is a row like the others; a line
+        // that holds two rows, or a row cut short, is refused.
+        {"last row without line end", header + " 6.0 0.5 0\n 6.1 0.6 0", 1},
+        {"rows without line end", header + " 6.0 0.5 0 6.1 0.6 0", 0},
+        {"last token missing", header + " 6.0 0.5 0\n 6.1 0.6\n", 0},
+        {"truncated in a number", header + " 6.0 0.5 0\n 6.1 0.6 0\n 6.2 0.", 0},
         {"non-numeric rows", header + " a b c\n d e f\n", 0},
         // A NUL is no part of a number: the file is refused, not cut there.
         {"NUL inside the rows", header + " 6.0 0.5 0\n 6.1\0 0.6 0\n 6.2 0.7 0\n"s, 0},

@@ -178,8 +178,10 @@ TEST_F(ScanFileTest, TypeLetterSetsTheDataKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         bAbsorbanceData = bInterferenceData = bIntensityData = bFluorescenceData = 1;
+        // Interference rows hold a radius and a signal.
+        const std::string rows = c.type == 'P' ? " 6.0 0.5\n 6.1 0.51\n" : kRowsR2;
         const ReadResult scan =
-            readContent(std::string("d\n") + c.type + " 1 20 3000 100 1e7 280 2\n" + kRowsR2);
+            readContent(std::string("d\n") + c.type + " 1 20 3000 100 1e7 280 2\n" + rows);
         ASSERT_EQ(scan.ok, 1);
         EXPECT_EQ(scan.header.cType, c.type);
         EXPECT_EQ(bAbsorbanceData, c.absorbance);
@@ -403,9 +405,106 @@ TEST_F(ScanFileTest, TrailingRowsAtRadiusZeroAreDroppedFromPlainLayouts) {
     const ReadResult plain = readContent("d\nR 1 20 3000 100 1e7 280 1\n" + rows);
     ASSERT_EQ(plain.ok, 1);
     EXPECT_EQ(plain.n, 2);
+    const ReadResult interference =
+        readContent("d\nP 1 20 3000 100 1e7 660 1\n 6.0 1.5\n 6.1 1.6\n 0 0\n");
+    ASSERT_EQ(interference.ok, 1);
+    EXPECT_EQ(interference.n, 2);
+    // An intensity scan has no padding: a row at radius 0 after its data
+    // would end the scan at radius 0.
     const ReadResult intensity = readContent("d\nI 1 20 3000 100 1e7 280 1\n" + rows);
-    ASSERT_EQ(intensity.ok, 1);
-    EXPECT_EQ(intensity.n, 4);
+    EXPECT_EQ(intensity.ok, 0);
+    EXPECT_EQ(ScanFileRefusal(), "line 5: 0 is no radius: it is not above 0");
+}
+
+// The rows are read one per line: a row of another number of values than the
+// layout's is refused with its line, never read on into the next row, and
+// radii that do not increase refuse the file. A scan read is whole: its radii
+// increase and none is 0.
+TEST_F(ScanFileTest, RowsOfAnotherCountOrRadiiOutOfOrderRefuseTheFile) {
+    struct Case {
+        const char* name;
+        int nColumns;  // 0: the n-column layout off
+        std::string content;
+        std::string refusal;
+    };
+    const std::string r = "d\nR 1 20 3000 100 1e7 280 1\n";
+    const std::string threeRows = " 6.0 0.5 0.01\n 6.1 0.6 0.01\n 6.2 0.7 0.01\n";
+    const std::vector<Case> cases = {
+        {"three columns read as two", 2, r + threeRows,
+         "line 3: 6.0 0.5 0.01 holds 3 values, not the 2 columns set with Set n Columns"},
+        {"three columns read as four", 4, r + threeRows,
+         "line 3: 6.0 0.5 0.01 holds 3 values, not the 4 columns set with Set n Columns"},
+        {"two columns read as three", 3, "d\nP 1 20 3000 100 1e7 660 1\n 6.0 1.5\n 6.1 1.6\n",
+         "line 3: 6.0 1.5 holds 2 values, not the 3 columns set with Set n Columns"},
+        {"a short row among full ones", 0, r + " 6.0 0.5 0.01\n 6.1 0.6\n 6.2 0.7 0.01\n",
+         "line 4: 6.1 0.6 holds 2 values, not the 3 of an R scan's rows (radius, signal, third "
+         "column); Set n Columns reads rows of another count"},
+        {"four columns in an R scan", 0, r + " 6.0 0.5 0.01 9\n",
+         "line 3: 6.0 0.5 0.01 9 holds 4 values, not the 3 of an R scan's rows (radius, signal, "
+         "third column); Set n Columns reads rows of another count"},
+        {"three columns in a P scan", 0, "d\nP 1 20 3000 100 1e7 660 1\n 6.0 1.5 0\n",
+         "line 3: 6.0 1.5 0 holds 3 values, not the 2 of an interference scan's rows (radius, "
+         "signal); Set n Columns reads rows of another count"},
+        {"a radius repeated", 0, r + " 6.0 0.5 0.01\n 6.1 0.6 0.01\n 6.1 0.7 0.01\n",
+         "line 5: 6.1 does not lie beyond 6.1, the radius of the row before: the radii of a scan "
+         "increase from row to row"},
+        {"a radius falling back", 2, r + " 6.0 0.5\n 6.1 0.6\n 5.9 0.7\n",
+         "line 5: 5.9 does not lie beyond 6.1, the radius of the row before: the radii of a scan "
+         "increase from row to row"},
+        {"a wavelength falling back", 0, "d\nW 1 20 3000 100 1e7 6.5 1\n 280 0.5 0\n 270 0.6 0\n",
+         "line 4: 270 does not lie beyond 280, the wavelength of the row before: the wavelengths "
+         "of a scan increase from row to row"},
+        {"a data row after the padding", 0, r + " 6.0 0.5 0\n 0 0 0\n 6.2 0.7 0\n",
+         "line 5: 6.2 follows the rows at radius 0 that end the scan"},
+        {"a negative radius", 0, "d\nI 1 20 3000 100 1e7 280 1\n -6.0 0.5 0.7\n",
+         "line 3: -6.0 is no radius: it is not above 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bNColumns = c.nColumns > 0 ? 1 : 0;
+        nDataColumns = c.nColumns > 0 ? c.nColumns : 2;
+        const ReadResult scan = readContent(c.content);
+        EXPECT_EQ(scan.ok, 0);
+        EXPECT_EQ(ScanFileRefusal(), c.refusal);
+    }
+}
+
+// A header line short of a value reads it as 0 and leaves the rows alone; a
+// value beyond the eighth is not taken as the first row's radius.
+TEST_F(ScanFileTest, TheHeaderLineIsReadFromItsOwnLine) {
+    const std::string rows = " 6.0 0.5 0.01\n 6.1 0.6 0.01\n";
+    const ReadResult shortHeader = readContent("d\nR 1 20 3000 100 1e7 280\n" + rows);
+    ASSERT_EQ(shortHeader.ok, 1);
+    EXPECT_EQ(shortHeader.header.iReplicates, 0);
+    EXPECT_THAT(shortHeader.radius, ElementsAre(6.0f, 6.1f));
+    const ReadResult longHeader = readContent("d\nR 1 20 3000 100 1e7 280 1 77\n" + rows);
+    ASSERT_EQ(longHeader.ok, 1);
+    EXPECT_EQ(longHeader.header.iReplicates, 1);
+    EXPECT_THAT(longHeader.radius, ElementsAre(6.0f, 6.1f));
+}
+
+// The columns of a file are those its first row holds, whatever layout is set.
+TEST_F(ScanFileTest, ColumnsAreThoseOfTheFirstRow) {
+    struct Case {
+        const char* name;
+        std::string content;
+        int columns;
+    };
+    const std::vector<Case> cases = {
+        {"two", "d\nP 1 20 3000 100 1e7 660 1\n 6.0 1.5\n 6.1 1.6\n", 2},
+        {"three after an empty line", "d\nR 1 20 3000 100 1e7 280 1\n\n 6.0 0.5 0\n", 3},
+        {"four, CR LF", "d\r\nR 1 20 3000 100 1e7 280 1\r\n 6.0 0.5 0 1\r\n", 4},
+        {"no row", "d\nR 1 20 3000 100 1e7 280 1\n", 0},
+        {"one line", "d", 0},
+    };
+    bNColumns = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText("cols.ra1", c.content);
+        EXPECT_EQ(ScanFileColumns(path("cols.ra1").c_str()), c.columns);
+    }
+    EXPECT_EQ(ScanFileColumns(path("missing.ra1").c_str()), 0);
+    EXPECT_EQ(ScanFileColumns(nullptr), 0);
 }
 
 // A field is a number only when the whole field is one: a signal of

@@ -93,7 +93,8 @@ TEST_F(ScanFileTest, RowsAreWrittenInTheScanFormat) {
         {"with third column", 'R', true, "   6.0000  5.00000e-01   1.00000e-02 "},
         {"R without third column", 'R', false, "   6.0000  5.00000e-01   0.00000e+00 "},
         {"P without third column", 'P', false, "   6.0000  5.00000e-01 "},
-        {"P with third column", 'P', true, "   6.0000  5.00000e-01   1.00000e-02 "},
+        // The reader reads two values per row of a P scan.
+        {"P with third column", 'P', true, "   6.0000  5.00000e-01 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,6 +24,8 @@ TEST_F(DataToolsTest, RawSetGoesToTheNewFolderUnderThePrefixAndReloadsAsItWas) {
     std::filesystem::create_directories(Path("new"));
     SaveRawDataSet(Path("new/run_.ra1").c_str());
     EXPECT_EQ(szTmpParamsPath, Path("new/~tmppars.RA1"));
+    // A copy of the scans as loaded: they are still read from their files.
+    EXPECT_EQ(ppFilePaths[2], Path("00002.RA1"));
     const ScanFileContents c = ReadBack(Path("new/run_00001.RA1"));
     ASSERT_TRUE(c.read);
     const ScanHeader& h = pScanHeaders[1];
@@ -44,6 +46,33 @@ TEST_F(DataToolsTest, RawSetGoesToTheNewFolderUnderThePrefixAndReloadsAsItWas) {
     ASSERT_TRUE(platform::getFileTimes(Path("new/run_00001.RA1"), times));
     EXPECT_EQ(times.write / 10000000, h.ftLastWrite / 10000000);
     EXPECT_TRUE(ReadBack(Path("new/run_00002.RA1")).read);
+}
+
+// Edited scans saved: the files written are those the scans are read from,
+// under either naming; the scans keep their names.
+TEST_F(DataToolsTest, EditedScansSavedAreReadFromTheSavedFiles) {
+    const struct {
+        const char* name;
+        std::function<bool()> save;
+        std::string saved;
+    } cases[] = {
+        {"prefixed", [this] { return SaveRawDataSet(Path("ed/run_.ra1").c_str(), true); },
+         "ed/run_00002.RA1"},
+        {"renamed", [this] { return SaveRawDataSetRenamed(Path("ed/x.ra1").c_str(), true); },
+         "ed/" + RenamedScanFileName("00002.RA1", 50000, 280, false)},
+    };
+    std::filesystem::create_directories(Path("ed"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadScans({"00001.RA1", "00002.RA1"},
+                  {Scan('R', 100, Constant(1)), Scan('R', 200, Constant(2))});
+        ASSERT_EQ(nScans, 2);
+        ASSERT_EQ(pScanHeaders[2].fRpm, 50000);
+        ASSERT_TRUE(c.save());
+        EXPECT_EQ(ppFilePaths[2], Path(c.saved));
+        EXPECT_EQ(ppFileNames[2], "00002.RA1");
+        EXPECT_TRUE(ReadBack(ppFilePaths[2]).read);
+    }
 }
 
 TEST_F(DataToolsTest, OldConventionPointsTheParameterFileAtTheEarliestScansName) {

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the scan file reader as the content of a file.
 // The first byte chooses the reader's options; the whole input is the file.
+// A scan read must be whole: as many points as its header says, radii above
+// 0 and rising. A refusal for a value names its line.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "data/scan_file.h"
@@ -23,9 +26,22 @@ void readOnce(bool withThird, bool withChecked, float binWidth) {
     std::uint8_t checked = 0;
     if (ReadScanFile(scratchPath().c_str(), &header, &n, &radius, &signal,
                      withThird ? &third : nullptr, withChecked ? &checked : nullptr, binWidth)) {
+        if (n < 1 || header.nPoints != n || !(radius[1] > 0)) {
+            std::abort();
+        }
+        for (int k = 2; k <= n; ++k) {
+            if (!(radius[k] > radius[k - 1])) {
+                std::abort();
+            }
+        }
         free_vector(radius, 1, n);
         free_vector(signal, 1, n);
         free_vector(third, 1, n);
+        return;
+    }
+    const std::string refusal = ScanFileRefusal();
+    if (!refusal.empty() && refusal.rfind("line ", 0) != 0) {
+        std::abort();
     }
 }
 
@@ -45,5 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readOnce(false, false, 0);
     readOnce(true, false, 0.01f);
     readOnce(false, true, 0.05f);
+    ScanFileColumns(scratchPath().c_str());
     return 0;
 }

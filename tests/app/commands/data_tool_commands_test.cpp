@@ -346,3 +346,67 @@ TEST_F(DataToolCommandsTest, ReloadedUnstretchedScansAreWorkedOnInTheirNewFolder
     ASSERT_EQ(nScans, 2);
     EXPECT_EQ(pnPoints[1], 60);
 }
+
+namespace {
+
+// The loaded scans as a column count their files do not have once read them:
+// the fixture replaces the last radius of every loaded scan by 0, below half
+// the first.
+class ScansEndingAtRadiusZero : public DataToolCommandsTest {
+  protected:
+    void SetUp() override {
+        DataToolCommandsTest::SetUp();
+        for (int i = 1; i <= nScans; ++i) {
+            ppRadius[i][pnPoints[i]] = 0;
+        }
+    }
+};
+
+}  // namespace
+
+// A first radius no value can pass is never asked: the command says why, in
+// one box before any question, and changes nothing.
+TEST_F(ScansEndingAtRadiusZero, TheRadiusToolsSayWhyAndAskNothing) {
+    const struct {
+        int id;
+        const char* command;
+        const char* radius;
+    } cases[] = {{886, "Mirror Image of Raw Data", "the first reference radius"},
+                 {549, "Correct erroneous IF radial calibration", "the left transition"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        session.clearTranscript();
+        const float first = ppRadius[1][1];
+        Command(c.id);
+        EXPECT_TRUE(session.events(platform::headless::Event::Kind::Prompt).empty());
+        const auto boxes = session.events(platform::headless::Event::Kind::Box);
+        ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+        EXPECT_EQ(boxes[0].caption, c.command);
+        EXPECT_NE(boxes[0].text.find(std::string("no radius to enter for ") + c.radius),
+                  std::string::npos)
+            << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("(3 cm)"), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(ppRadius[1][1], first);
+        EXPECT_EQ(ppRadius[1][pnPoints[1]], 0);
+    }
+}
+
+// With scans of 6.0 to 7.2 cm the first reference radius is asked with the
+// range half the first radius to the last: a value outside it is asked
+// again, one inside it mirrors the scans.
+TEST_F(DataToolCommandsTest, MirrorImageAsksTheReferenceRadiiInTheScansRange) {
+    session.answer(platform::IdOk, "mirror image")
+        .enter("2.9")
+        .enter("5.85")
+        .enter("7.15")
+        .answer(platform::IdNo, "upside-down")
+        .answer(platform::IdNo, "save data?");
+    Command(886);
+    EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    const auto prompts = session.events(platform::headless::Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 3u) << session.transcriptText();
+    EXPECT_EQ(prompts[0].text, "first reference radius (cm)");
+    EXPECT_EQ(prompts[1].text, "first reference radius (cm)") << "2.9 lies below 3 cm";
+    EXPECT_NEAR(ppRadius[1][1], 5.85f + 7.15f - 7.2f, 1e-4);
+    EXPECT_NEAR(ppRadius[1][pnPoints[1]], 5.85f + 7.15f - 6.0f, 1e-4);
+}
