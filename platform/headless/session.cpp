@@ -137,6 +137,25 @@ ScriptEntry defaultAnswer(const Event& question) {
     }
 }
 
+// What a user who declines answers: No to a Yes/No box, Cancel wherever it
+// is offered; a text window, which has no Cancel, is kept.
+ScriptEntry declinedAnswer(const Event& question) {
+    using K = Event::Kind;
+    switch (question.kind) {
+        case K::Box:
+            if (question.buttons == Buttons::YesNo) {
+                return {Kind::Answer, IdNo, {}, {}, {}};
+            }
+            return {Kind::Answer, question.buttons == Buttons::Ok ? IdOk : IdCancel, {}, {}, {}};
+        case K::Dialog:
+            return {Kind::Dialog, IdCancel, {}, {}, {}};
+        case K::TextWindow:
+            return {Kind::KeepText, IdOk, {}, {}, {}};
+        default:
+            return {Kind::Cancel, IdCancel, {}, {}, {}};
+    }
+}
+
 }  // namespace
 
 ScriptEntry takeEntry(Session::Impl& impl, const Event& question,
@@ -147,6 +166,10 @@ ScriptEntry takeEntry(Session::Impl& impl, const Event& question,
     if (impl.script.front().kind == Kind::Default) {
         impl.script.pop_front();
         return defaultAnswer(question);
+    }
+    if (impl.script.front().kind == Kind::Decline) {
+        impl.script.pop_front();
+        return declinedAnswer(question);
     }
     const ScriptEntry& next = impl.script.front();
     if (std::find(accepted.begin(), accepted.end(), next.kind) == accepted.end()) {
@@ -178,6 +201,8 @@ std::string describe(const ScriptEntry& entry) {
             return "keepText()";
         case Kind::Default:
             return "answerAsOffered()";
+        case Kind::Decline:
+            return "answerDeclining()";
         case Kind::Print:
             return entry.paths.empty() ? "printDialog(" + answerName(entry.button) + ")"
                                        : "printToFile(" + inQuotes(entry.paths.front()) + ")";
@@ -289,6 +314,12 @@ Session& Session::enterShown() {
 Session& Session::answerAsOffered() {
     std::lock_guard lock(impl_->mutex);
     impl_->script.push_back({Kind::Default, IdOk, {}, {}, {}});
+    return *this;
+}
+
+Session& Session::answerDeclining() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->script.push_back({Kind::Decline, IdCancel, {}, {}, {}});
     return *this;
 }
 

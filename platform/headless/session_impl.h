@@ -24,7 +24,8 @@ struct ScriptEntry {
         Text,
         KeepText,
         Print,
-        Default
+        Default,
+        Decline
     };
     Kind kind = Kind::Answer;
     Answer button = IdOk;

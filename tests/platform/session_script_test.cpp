@@ -64,6 +64,21 @@ TEST(HeadlessSession, AnAnswerAsOfferedTakesWhatTheQuestionOffers) {
     EXPECT_THROW(promptLine("caption", "one more", "", 14, Owner::None), UnansweredQuestion);
 }
 
+TEST(HeadlessSession, ADecliningAnswerSaysNoOrCancelsWhateverIsAsked) {
+    Session session;
+    for (int k = 0; k < 6; ++k) {
+        session.answerDeclining();
+    }
+    EXPECT_EQ(promptLine("caption", "scale", "2.5", 14, Owner::None), std::nullopt);
+    EXPECT_EQ(messageBox("Go on?", "", {Buttons::YesNo}), IdNo);
+    EXPECT_EQ(messageBox("Delete?", "", {Buttons::YesNoCancel}), IdCancel);
+    EXPECT_EQ(messageBox("Start?", "", {Buttons::OkCancel}), IdCancel);
+    EXPECT_EQ(openFileDialog({}).status, FileDialogResult::Cancelled);
+    Transfer record;
+    EXPECT_EQ(runDialog(DialogTemplate{}, record, {}), IdCancel);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+}
+
 // A script entry that does not fit the question leaves it unanswered.
 TEST(HeadlessSession, MismatchedScriptEntriesAreUnanswered) {
     struct Case {
