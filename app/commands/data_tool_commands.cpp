@@ -311,8 +311,11 @@ void TXLAWindow::CmSubtractBlankScan() {
     spec.initialName = "blank";
     spec.defaultExt = "*";
     const platform::FileDialogResult chosen = platform::openFileDialog(spec);
-    if (chosen.status == platform::FileDialogResult::Ok && !chosen.paths.empty()) {
-        SubtractBlankScan(chosen.paths.front().c_str());
+    // A Cancel, or a blank that could not be read (said), leaves the scans
+    // as they were, with nothing to save.
+    if (chosen.status != platform::FileDialogResult::Ok || chosen.paths.empty() ||
+        !SubtractBlankScan(chosen.paths.front().c_str())) {
+        return;
     }
     RedrawDataPlot(true);
     RequestRedraw();
@@ -321,8 +324,15 @@ void TXLAWindow::CmSubtractBlankScan() {
 
 void TXLAWindow::CmExcludeRegion() {
     float from = 0, to = 0;
-    if (!DisplayedRadialRange(from, to) ||
-        AskDataTool("is the displayed radial range the region to exclude?",
+    if (!DisplayedRadialRange(from, to)) {
+        return;
+    }
+    // A region that cannot be excluded is said before the question.
+    if (const std::string refusal = RegionExclusionRefusal(from, to); !refusal.empty()) {
+        platform::messageBox(refusal, "exclude data from scans");
+        return;
+    }
+    if (AskDataTool("is the displayed radial range the region to exclude?",
                     "exclude data from scans") != platform::IdYes) {
         return;
     }
