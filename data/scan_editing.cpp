@@ -211,34 +211,34 @@ bool SubtractBlankScan(const char* path) {
     return true;
 }
 
-ExcludedRegion ExcludeRegion(float from, float to) {
+namespace {
+
+// The region clipped to the data: the smallest and largest radius of the
+// points that lie in it (points 0 when none does).
+ExcludedRegion PointsInRegion(float from, float to) {
     ExcludedRegion region;
-    if (nScans < 1 || !(to >= from)) {
-        return region;
-    }
-    // The region clipped to the data: the smallest and largest radius of the
-    // points that lie in it.
-    bool any = false;
     ForEveryPoint([&](int i, int k) {
         const float r = ppRadius[i][k];
         if (r >= from && r <= to) {
-            region.from = any ? std::min(region.from, r) : r;
-            region.to = any ? std::max(region.to, r) : r;
-            any = true;
+            region.from = region.points ? std::min(region.from, r) : r;
+            region.to = region.points ? std::max(region.to, r) : r;
+            ++region.points;
         }
     });
-    const auto say = [](const char* text) {
-        PlayInfoSound();
-        platform::messageBox(text, "exclude data from scans");
-        EndSound();
-    };
+    return region;
+}
+
+}  // namespace
+
+std::string RegionExclusionRefusal(float from, float to) {
+    const ExcludedRegion region =
+        nScans > 0 && to >= from ? PointsInRegion(from, to) : ExcludedRegion{};
     char text[400];
-    if (!any) {
+    if (region.points == 0) {
         std::snprintf(text, sizeof text,
                       "no points lie in the region %.4f - %.4f cm\nno data were excluded",
                       static_cast<double>(from), static_cast<double>(to));
-        say(text);
-        return {};
+        return text;
     }
     // A scan of fewer than two points has no grid to lie on.
     if (const int i = ScanLeftTooShort(from, to)) {
@@ -247,15 +247,23 @@ ExcludedRegion ExcludeRegion(float from, float to) {
                       "data were excluded",
                       static_cast<double>(region.from), static_cast<double>(region.to),
                       ppFileNames[i].c_str());
-        say(text);
+        return text;
+    }
+    return {};
+}
+
+ExcludedRegion ExcludeRegion(float from, float to) {
+    if (const std::string refusal = RegionExclusionRefusal(from, to); !refusal.empty()) {
+        PlayInfoSound();
+        platform::messageBox(refusal, "exclude data from scans");
+        EndSound();
         return {};
     }
+    ExcludedRegion region = PointsInRegion(from, to);
     bDataChanged = 1;
     platform::mainWindow().setCursor(platform::Cursor::Wait);
     for (int i = 1; i <= nScans; ++i) {
-        const int before = pnPoints[i];
         KeepOutside(i, from, to);
-        region.points += before - pnPoints[i];
     }
     BuildCommonRadialGrid();
     if (FitLeftLim != 0) {

@@ -6,6 +6,8 @@
 // data") and set bDataChanged even when they then change nothing.
 #pragma once
 
+#include <string>
+
 // data := factor * data. Refuses light-scattering data.
 void InvertRawData(float factor);
 // radius := a * radius + b. Refuses light-scattering data.
@@ -22,9 +24,9 @@ void MirrorData(float r1, float r2, bool upsideDown);
 // Nothing when noise < 0; else data := scale * data + a normal deviate of
 // standard deviation noise, new for every point.
 void ScaleOrAddNoise(float noise, float scale);
-// Subtracts the scan file at path, interpolated onto each scan's radii; true
-// when it did. An unreadable file shows its path (caption "LOAD ERROR") and
-// changes nothing. Refuses light-scattering data.
+// Subtracts the scan file at path, interpolated onto each scan's radii. An
+// unreadable file shows its path (caption "LOAD ERROR") and changes nothing.
+// Refuses light-scattering data. True when the blank was subtracted.
 bool SubtractBlankScan(const char* path);
 // The points a region exclusion removed, and the region clipped to the
 // radii of the data (the displayed region may reach beyond them).
@@ -32,6 +34,10 @@ struct ExcludedRegion {
     int points = 0;
     float from = 0, to = 0;
 };
+
+// Why the region cannot be excluded: no point lies in it, or it would leave
+// a scan with fewer than two points (naming the scan); empty when it can.
+std::string RegionExclusionRefusal(float from, float to);
 
 // Removes the points with from <= radius <= to from every scan (and record),
 // then rebuilds the grid and applies the fitting limits again. A region in

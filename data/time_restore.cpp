@@ -30,9 +30,11 @@ int PickReference() {
         if (platform::messageBox(question, kCaption, style) == platform::IdYes) {
             return a;
         }
-        // Cancel ends the command as 0 does; kept, it would only ask again.
-        float entry = static_cast<float>(a);
-        if (!EnterFloat(&entry, static_cast<float>(a), true, "pick file #", kCaption)) {
+        // Cancel ends the command as 0 does. The next file is offered: the
+        // one declined, kept, would only be asked about again.
+        const int next = a < nScans ? a + 1 : 1;
+        float entry = static_cast<float>(next);
+        if (!EnterFloat(&entry, static_cast<float>(next), true, "pick file #", kCaption)) {
             return 0;
         }
         const double picked = std::floor(std::fabs(static_cast<double>(entry)));

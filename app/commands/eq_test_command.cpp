@@ -162,20 +162,23 @@ void ChooseEqTestSeries(TXLAWindow& window) {
     window.RequestRedraw();
 }
 
-void OfferToSaveEqTest(TXLAWindow& window) {
+// False when the user cancelled the save dialog.
+bool OfferToSaveEqTest(TXLAWindow& window) {
     if (KeepGoingAutomatically() || !AskEqTestYesNo("save approach to equilibrium data?")) {
-        return;
+        return true;
     }
     std::string path =
         WithTrailingSeparator(FolderOfPath(szTmpParamsPath)) + "approach_to_eq_test.txt";
-    if (window.SaveFileDialog(path, "save approach to equilibrium data", "txt")) {
-        SaveEqTestFiles(path);
+    if (!window.SaveFileDialog(path, "save approach to equilibrium data", "txt")) {
+        return false;
     }
+    SaveEqTestFiles(path);
+    return true;
 }
 
 }  // namespace
 
-void RunEqTest(TXLAWindow& window) {
+bool RunEqTest(TXLAWindow& window) {
     if (!bEqTestPlotsActive || bRealtimeUpdate) {
         BuildEqTestPlots();
     }
@@ -188,14 +191,14 @@ void RunEqTest(TXLAWindow& window) {
     FillEqSeriesRanges();
     if (!ComputeEqTestResults()) {
         ErrorBox("error in equilibrium test function", 0);
-        return;
+        return true;
     }
     const bool zoomed = nZoomLevel > 0;
     FillEqTestPlots(zoomed, fZoomXMin[nZoomLevel], fZoomXMax[nZoomLevel], fZoomYMin[nZoomLevel],
                     fZoomYMax[nZoomLevel]);
     bRunResultWithoutFits = 1;
     window.RequestRedraw();
-    OfferToSaveEqTest(window);
+    return OfferToSaveEqTest(window);
 }
 
 void CloseEqTest(TXLAWindow& window) {
@@ -227,9 +230,10 @@ void TXLAWindow::CmTestApproachToEquilibrium() {
     }
     bEqTestMode = 1;
     nZoomLevel = 0;
-    RunEqTest(*this);
+    // A Cancel of the save dialog ends the command with the test shown.
+    const bool goOn = RunEqTest(*this);
     RequestRedraw();
-    if (AskEqTestYesNo("realtime update?")) {
+    if (goOn && AskEqTestYesNo("realtime update?")) {
         CmRealtimeUpdate();
     }
 }

@@ -5,8 +5,8 @@ class TXLAWindow;
 
 // Re-sorts the loaded scans into series, asks about new series, computes and
 // plots the test and offers to save it; Run and Fit call it while the EQ TEST
-// mode is on.
-void RunEqTest(TXLAWindow& window);
+// mode is on. False when the user cancelled the save dialog.
+bool RunEqTest(TXLAWindow& window);
 // Gives the plot areas back to the data plots and ends the EQ TEST mode;
 // nothing when the EQ TEST plots are not shown.
 void CloseEqTest(TXLAWindow& window);

@@ -37,32 +37,37 @@ void ChooseOptimizer(Optimizer chosen) {
 }
 
 // A whole number of schedule steps from 1 to kMostSteps; an entry outside is
-// refused and asked again. Cancel keeps the value.
-void AskAlgorithmCount(const char* prompt, int& value) {
+// refused and asked again. Cancel keeps the value (false).
+bool AskAlgorithmCount(const char* prompt, int& value) {
     const NumberField field{.name = prompt, .low = 1, .high = kMostSteps};
-    EnterCheckedCount(&platform::mainWindow(), field, &value, value, prompt, kAnnealCaption);
+    return EnterCheckedCount(&platform::mainWindow(), field, &value, value, prompt, kAnnealCaption);
 }
 
-// The annealing schedule, one prompt per setting; Cancel keeps a setting and
-// goes on to the next prompt.
-void AskAnnealingSchedule() {
+// The annealing schedule, one prompt per setting; a Cancel keeps the
+// setting and ends the questions (false).
+bool AskAnnealingSchedule() {
     // A relative increase of the chi-square: none up to a thousandfold.
     const NumberField temperature{.name = "the starting 'temperature'", .low = 0, .high = 1000};
     float tMax = FitControl.fAnnealTmax;
-    if (EnterCheckedFloat(&platform::mainWindow(), temperature, &tMax, tMax, true,
-                          "starting 'temperature' (rel increase glob.chisq)", kAnnealCaption)) {
-        FitControl.fAnnealTmax = tMax;
-        FitControl.fAnnealT = tMax;
+    if (!EnterCheckedFloat(&platform::mainWindow(), temperature, &tMax, tMax, true,
+                           "starting 'temperature' (rel increase glob.chisq)", kAnnealCaption)) {
+        return false;
     }
-    AskAlgorithmCount("# of temperature steps", FitControl.nAnnealTemperatures);
-    AskAlgorithmCount("# of iterations per temperature", FitControl.nAnnealItersPerT);
+    FitControl.fAnnealTmax = tMax;
+    FitControl.fAnnealT = tMax;
+    if (!AskAlgorithmCount("# of temperature steps", FitControl.nAnnealTemperatures) ||
+        !AskAlgorithmCount("# of iterations per temperature", FitControl.nAnnealItersPerT)) {
+        return false;
+    }
     int finalFit = FitControl.bAnnealFinalML ? 1 : (FitControl.bAnnealFinalSimplex ? 2 : 0);
     const NumberField choice{.name = "the final fit", .low = 0, .high = 2};
-    if (EnterCheckedCount(&platform::mainWindow(), choice, &finalFit, finalFit,
-                          "final ML (1), Simplex (2), or none (0)", kAnnealCaption)) {
-        FitControl.bAnnealFinalML = finalFit == 1;
-        FitControl.bAnnealFinalSimplex = finalFit == 2;
+    if (!EnterCheckedCount(&platform::mainWindow(), choice, &finalFit, finalFit,
+                           "final ML (1), Simplex (2), or none (0)", kAnnealCaption)) {
+        return false;
     }
+    FitControl.bAnnealFinalML = finalFit == 1;
+    FitControl.bAnnealFinalSimplex = finalFit == 2;
+    return true;
 }
 
 void OfferToSave(Optimizer chosen) {
@@ -80,8 +85,9 @@ void TXLAWindow::CmSimplexAlgorithm() {
 
 void TXLAWindow::CmSimulatedAnnealing() {
     ChooseOptimizer(Optimizer::Annealing);
-    AskAnnealingSchedule();
-    OfferToSave(Optimizer::Annealing);
+    if (AskAnnealingSchedule()) {
+        OfferToSave(Optimizer::Annealing);
+    }
 }
 
 void TXLAWindow::CmMarquardtLevenberg() {

@@ -4,7 +4,8 @@
 // 909), radial magnification gradient (907 and 905), nonlinear detection (908
 // and 906), and the switch of the Johnston-Ogston depletion (925). Both ids of a pair are checked
 // while the option is on. A number prompt shows the current value, refuses what the option cannot
-// take and keeps the value on Cancel.
+// take and keeps the value on Cancel, which ends the command: the option stays as far as it
+// was set.
 #include <cstdint>
 
 #include "app/dialogs/fluorescence_data_question.h"
@@ -40,13 +41,16 @@ bool SwitchedOn(const char* question, const char* caption, std::uint8_t& option,
     return true;
 }
 
-// Asks for value / scale, shown, and stores the answer times scale.
-void AskFluorescenceOption(const NumberField& field, const char* prompt, const char* caption,
+// Asks for value / scale, shown, and stores the answer times scale; false
+// (the value kept) on Cancel.
+bool AskFluorescenceOption(const NumberField& field, const char* prompt, const char* caption,
                            float& value, float scale = 1.0f) {
     float entry = value / scale;
-    if (EnterCheckedFloat(&platform::mainWindow(), field, &entry, entry, true, prompt, caption)) {
-        value = entry * scale;
+    if (!EnterCheckedFloat(&platform::mainWindow(), field, &entry, entry, true, prompt, caption)) {
+        return false;
     }
+    value = entry * scale;
+    return true;
 }
 
 constexpr NumberField kConvolutionWidth = PhysicalField("the convolution width", kRadialWidthRange);
@@ -69,8 +73,10 @@ void TXLAWindow::CmSignalRadialConvolution() {
                     f.bFitConvolutionWidth, 911, 912)) {
         return;
     }
-    AskFluorescenceOption(kConvolutionWidth, "characteristic width (cm)", kCaption,
-                          f.fConvolutionWidth);
+    if (!AskFluorescenceOption(kConvolutionWidth, "characteristic width (cm)", kCaption,
+                               f.fConvolutionWidth)) {
+        return;
+    }
     f.bFitConvolutionWidth = AskYesNo("fit characteristic convolution width?", kCaption);
     AskFluorescenceOption(kRange, "consider dist factor", kCaption, f.fConvolutionRange);
 }
@@ -82,7 +88,9 @@ void TXLAWindow::CmExcitationShadow() {
                     f.bExcitationShadow, f.bFitConeRadius, 913, 914)) {
         return;
     }
-    AskFluorescenceOption(kCone, "cone radius (cm)", kCaption, f.fShadowConeRadius);
+    if (!AskFluorescenceOption(kCone, "cone radius (cm)", kCaption, f.fShadowConeRadius)) {
+        return;
+    }
     f.bFitConeRadius = AskYesNo("fit cone radius?", kCaption);
 }
 
@@ -96,18 +104,27 @@ void TXLAWindow::CmSignalMagnificationDrift() {
     if (!ProceedWithTheData(kCaption)) {
         return;
     }
-    if (AskYesNo("use linear temporal magnification drift?", kCaption)) {
-        f.bSignalDrift = f.bLinearDrift = 1;
-        AskFluorescenceOption(kDrift, "(df/dt) [%/h]", kCaption, f.fLinearDriftPerHour, 0.01f);
-        f.bFitLinearDrift = AskYesNo("fit temporal magnification drift?", kCaption);
-    }
-    if (AskYesNo("use exponential photophysics model?", kCaption)) {
-        f.bSignalDrift = f.bExpDrift = 1;
-        AskFluorescenceOption(kRate, "rate [per h]", kCaption, f.fExpRatePerHour);
-        AskFluorescenceOption(kLevel, "limiting signal level [%]", kCaption, f.fExpLevel, 0.01f);
-        f.bFitExpLevel = AskYesNo("fit limiting signal level?", kCaption);
-        f.bFitExpRate = AskYesNo("fit temporal magnification drift?", kCaption);
-    }
+    // A Cancel at a value ends the questions; the menu shows what was set.
+    [&] {
+        if (AskYesNo("use linear temporal magnification drift?", kCaption)) {
+            f.bSignalDrift = f.bLinearDrift = 1;
+            if (!AskFluorescenceOption(kDrift, "(df/dt) [%/h]", kCaption, f.fLinearDriftPerHour,
+                                       0.01f)) {
+                return;
+            }
+            f.bFitLinearDrift = AskYesNo("fit temporal magnification drift?", kCaption);
+        }
+        if (AskYesNo("use exponential photophysics model?", kCaption)) {
+            f.bSignalDrift = f.bExpDrift = 1;
+            if (!AskFluorescenceOption(kRate, "rate [per h]", kCaption, f.fExpRatePerHour) ||
+                !AskFluorescenceOption(kLevel, "limiting signal level [%]", kCaption, f.fExpLevel,
+                                       0.01f)) {
+                return;
+            }
+            f.bFitExpLevel = AskYesNo("fit limiting signal level?", kCaption);
+            f.bFitExpRate = AskYesNo("fit temporal magnification drift?", kCaption);
+        }
+    }();
     CheckPair(909, 910, f.bSignalDrift != 0);
 }
 
@@ -118,7 +135,9 @@ void TXLAWindow::CmSignalMagnificationGradient() {
                     f.bFitMagnification, 905, 907)) {
         return;
     }
-    AskFluorescenceOption(kGradient, "1+da/dr", kCaption, f.fMagnificationFactor);
+    if (!AskFluorescenceOption(kGradient, "1+da/dr", kCaption, f.fMagnificationFactor)) {
+        return;
+    }
     f.bFitMagnification = AskYesNo("fit radial magnification gradient?", kCaption);
 }
 
@@ -132,11 +151,19 @@ void TXLAWindow::CmNonlinearDetection() {
     }
     n.bNonlinearDetection = 1;
     CheckPair(906, 908, true);
-    AskFluorescenceOption(kPower, "power coeff d(log(a))/dc", kCaption, n.fNLDPower);
-    n.bFitNLDPower = AskYesNo("fit power coefficient?", kCaption);
-    AskFluorescenceOption(kBaseline, "baseline for power law", kCaption, n.fNLDBaseline);
-    n.bShowTransformed =
-        AskYesNo("want to show transformed data (YES) or original (NO)?", kCaption);
+    // A Cancel at a value ends the questions; the detection is applied with
+    // the values it has.
+    [&] {
+        if (!AskFluorescenceOption(kPower, "power coeff d(log(a))/dc", kCaption, n.fNLDPower)) {
+            return;
+        }
+        n.bFitNLDPower = AskYesNo("fit power coefficient?", kCaption);
+        if (!AskFluorescenceOption(kBaseline, "baseline for power law", kCaption, n.fNLDBaseline)) {
+            return;
+        }
+        n.bShowTransformed =
+            AskYesNo("want to show transformed data (YES) or original (NO)?", kCaption);
+    }();
     SetNonlinearDetection(n.fNLDPower, n.fNLDBaseline, n.bShowTransformed != 0);
     RequestRedraw();
 }

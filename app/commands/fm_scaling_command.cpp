@@ -14,17 +14,19 @@ void TXLAWindow::CmModelFMScalingLaw() {
     if (SelectContiSVariant(887) != VariantOutcome::Selected) {
         return;
     }
-    constexpr const char* kCaption = "C(M) POWERLAW";
-    if (platform::messageBox("enter new s(M) power-law calibration?", kCaption,
-                             {.buttons = platform::Buttons::YesNo}) == platform::IdYes &&
-        CalibrateCofMPowerLaw(*this) == CalibrationOutcome::Failed) {
-        platform::messageBox("sorry, s(M) power-law calibration failed!", kCaption);
-    }
+    // The model's regularization is set, and said, before the calibration,
+    // which a Cancel may end.
     if (!bRegTikhonov && !bRegShowBoth) {
         // c(s), entered from this model by a change of flags alone, gets the
         // regularization back that the model found.
         VELMOR_PARK_FOR_THE_NEXT_MODEL(bRegTikhonov);
         VELMOR_PARK_FOR_THE_NEXT_MODEL(bRegMaxEnt);
         SwitchToTikhonovWithNote("f(M) vs M (with scaling law)");
+    }
+    constexpr const char* kCaption = "C(M) POWERLAW";
+    if (platform::messageBox("enter new s(M) power-law calibration?", kCaption,
+                             {.buttons = platform::Buttons::YesNo}) == platform::IdYes &&
+        CalibrateCofMPowerLaw(*this) == CalibrationOutcome::Failed) {
+        platform::messageBox("sorry, s(M) power-law calibration failed!", kCaption);
     }
 }

@@ -93,15 +93,17 @@ bool AskGenerateYes(const char* question) {
                                 {.buttons = platform::Buttons::YesNo}) == platform::IdYes;
 }
 
-// The acceleration phase: -1 for none. An acceleration of 0 has no ramp to
-// simulate, so it means none as well.
-float AskAcceleration() {
-    float acceleration = -1.0f;
+// The acceleration phase into *acceleration: -1 for none. An acceleration
+// of 0 has no ramp to simulate, so it means none as well. False on Cancel.
+bool AskAcceleration(float* acceleration) {
+    *acceleration = -1.0f;
+    float entered = -1.0f;
     if (AskGenerateYes("simulate with rotor acceleration phase?") &&
-        !AskGenerateValue(&acceleration, 200.0f, kAcceleration, "acceleration (rpm/sec)")) {
-        acceleration = -1.0f;
+        !AskGenerateValue(&entered, 200.0f, kAcceleration, "acceleration (rpm/sec)")) {
+        return false;
     }
-    return acceleration > 0.0f ? acceleration : -1.0f;
+    *acceleration = entered > 0.0f ? entered : -1.0f;
+    return true;
 }
 
 }  // namespace
@@ -252,8 +254,9 @@ bool GenerateSingle(TXLAWindow& window) {
         !AskGenerateValue(&rpm, 50000.0f, kRotorSpeed, "rotor speed (rpm)")) {
         return false;
     }
-    const float acceleration = AskAcceleration();
-    if (!AskGenerateValue(&interval, 300.0f, kInterval, "time interval of scans (sec)") ||
+    float acceleration = -1.0f;
+    if (!AskAcceleration(&acceleration) ||
+        !AskGenerateValue(&interval, 300.0f, kInterval, "time interval of scans (sec)") ||
         !AskGenerateCount(&scans, 50, kScans, "number of simulated scans") ||
         !AskGenerateValue(&noise, 0.01f, kNoise, "std of noise (OD)")) {
         return false;
@@ -344,8 +347,8 @@ bool AskSeries(SeriesSettings& s) {
         !AskList(s.rpm, "# rotor speeds?", kRotorSpeed, "rotor speed (rpm)?", 50000.0f)) {
         return false;
     }
-    s.acceleration = AskAcceleration();
-    return AskGenerateValue(&s.interval, 300.0f, kInterval, "time interval of scans (sec)") &&
+    return AskAcceleration(&s.acceleration) &&
+           AskGenerateValue(&s.interval, 300.0f, kInterval, "time interval of scans (sec)") &&
            AskGenerateCount(&s.scans, 0, kSeriesScans, "number of simulated scans (0 for auto)") &&
            AskList(s.noise, "# noise levels?", kNoise, "noise level?", 0.01f) &&
            AskList(s.meniscus, "# menisci?", kMeniscus, "meniscus (cm)?", 6.2f) &&

@@ -78,6 +78,10 @@ void TXLAWindow::CmSetMeniscusBottomFitLimits() {
     const int count = bModelElectrophoresis ? 2 : 4;
     bool automatic = false;
     float upper = std::numeric_limits<float>::infinity();
+    // The limits are taken once all are entered: a Cancel ends the command
+    // with the limits as they were.
+    float entered[4] = {};
+    int asked = 0;
     for (int i = 0; i < count && !automatic; ++i) {
         const RangeEntry& e = entries[i];
         // Each lower limit lies below the upper limit just entered; 0 asks
@@ -95,16 +99,20 @@ void TXLAWindow::CmSetMeniscusBottomFitLimits() {
                                 .highName = lower      ? "the upper limit"
                                             : meniscus ? "the bottom"
                                                        : nullptr};
-        // A cancelled prompt keeps the value it showed.
         const float shown = AcceptedDefault(field, e, lower);
         float value = shown;
-        EnterCheckedFloat(&platform::mainWindow(), field, &value, shown, true, e.prompt, e.caption);
-        if (value <= 0) {
-            automatic = true;
-        } else {
-            *e.target = value;
+        if (!EnterCheckedFloat(&platform::mainWindow(), field, &value, shown, true, e.prompt,
+                               e.caption)) {
+            return;
         }
+        entered[asked++] = value;
+        automatic = value <= 0;
         upper = value;
+    }
+    for (int i = 0; i < asked; ++i) {
+        if (entered[i] > 0) {
+            *entries[i].target = entered[i];
+        }
     }
     bMeniscusBottomRangesUserSet = automatic ? 0 : 1;
     if (automatic) {

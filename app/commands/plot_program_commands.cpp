@@ -165,6 +165,11 @@ void PylixDataFitResiduals() {
         SayCannotAct("PYLIX data-fit-residuals plot", kNoDataLoaded);
         return;
     }
+    // PYLIX is looked for before its data file is written.
+    const std::string program = PylixPath();
+    if (!PylixPresent(program, "script")) {
+        return;
+    }
     std::string file;
     const char* option = nullptr;
     bool written = false;
@@ -181,8 +186,7 @@ void PylixDataFitResiduals() {
         option = "--svdfr";
         written = ExportSvdfrData(file) > 0;
     }
-    const std::string program = PylixPath();
-    if (written && PylixPresent(program, "script")) {
+    if (written) {
         Start({program, option, file});
     }
 }
@@ -387,6 +391,10 @@ void TXLAWindow::CmPylixDataFitResidualsPlot() {
 }
 
 void TXLAWindow::CmPylixPlot() {
+    // Without PYLIX there is nothing to ask about.
+    if (!PylixPresent(PylixPath(), "script")) {
+        return;
+    }
     if (AskYesNo("PYLIX for data, fit, and residuals?", kPylix)) {
         PylixDataFitResiduals();
     }

@@ -54,13 +54,19 @@ void TXLAWindow::CmSuppressBaselineCorrelation() {
 
 void TXLAWindow::CmMultipleThreads() {
     if (AskPreferenceYesNo("Use Multiple Threads?")) {
+        // A Cancel at a count ends the command: at the first the threads are
+        // off, at the second the Lamm equations keep one.
         bUseMultipleThreads = 1;
         if (!EnterThreadCount("number of threads", nNEQThreads, &nNEQThreads)) {
             bUseMultipleThreads = 0;
+            platform::mainWindow().checkItem(648, false);
+            return;
         }
         if (!EnterThreadCount("number of threads for Lamm equations", nLammThreads,
                               &nLammThreads)) {
             nLammThreads = 1;
+            platform::mainWindow().checkItem(648, true);
+            return;
         }
     } else {
         bUseMultipleThreads = 0;

@@ -107,10 +107,10 @@ class Session : public Backend {
     // kept; a file, print or page set-up dialog is cancelled.
     Session& answerAsOffered();
     // Answers the next question, whatever its kind, as a user who declines
-    // it: a box with No (Cancel where it offers no No, OK where it offers
-    // only OK), a prompt, file, template, print or page set-up dialog
-    // cancelled, a text window kept.
-    Session& decline();
+    // it: a Yes/No box with No, a box offering Cancel with Cancel, a prompt,
+    // template, file, print or page set-up dialog cancelled, a text window
+    // kept (it has no Cancel).
+    Session& answerDeclining();
     // Cancels the next prompt, file dialog, template dialog, print dialog or
     // page set-up dialog.
     Session& cancel();

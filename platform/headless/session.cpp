@@ -137,19 +137,18 @@ ScriptEntry defaultAnswer(const Event& question) {
     }
 }
 
-// What a user who declines answers: No where a box offers it, else Cancel,
-// else OK; every dialog and prompt cancelled; a text window kept.
+// What a user who declines answers: No to a Yes/No box, Cancel wherever it
+// is offered; a text window, which has no Cancel, is kept.
 ScriptEntry declinedAnswer(const Event& question) {
     using K = Event::Kind;
     switch (question.kind) {
-        case K::Box: {
-            const bool no =
-                question.buttons == Buttons::YesNo || question.buttons == Buttons::YesNoCancel;
-            const Answer button = no                                      ? IdNo
-                                  : question.buttons == Buttons::OkCancel ? IdCancel
-                                                                          : IdOk;
-            return {Kind::Answer, button, {}, {}, {}};
-        }
+        case K::Box:
+            if (question.buttons == Buttons::YesNo) {
+                return {Kind::Answer, IdNo, {}, {}, {}};
+            }
+            return {Kind::Answer, question.buttons == Buttons::Ok ? IdOk : IdCancel, {}, {}, {}};
+        case K::Dialog:
+            return {Kind::Dialog, IdCancel, {}, {}, {}};
         case K::TextWindow:
             return {Kind::KeepText, IdOk, {}, {}, {}};
         default:
@@ -203,7 +202,7 @@ std::string describe(const ScriptEntry& entry) {
         case Kind::Default:
             return "answerAsOffered()";
         case Kind::Decline:
-            return "decline()";
+            return "answerDeclining()";
         case Kind::Print:
             return entry.paths.empty() ? "printDialog(" + answerName(entry.button) + ")"
                                        : "printToFile(" + inQuotes(entry.paths.front()) + ")";
@@ -318,7 +317,7 @@ Session& Session::answerAsOffered() {
     return *this;
 }
 
-Session& Session::decline() {
+Session& Session::answerDeclining() {
     std::lock_guard lock(impl_->mutex);
     impl_->script.push_back({Kind::Decline, IdCancel, {}, {}, {}});
     return *this;

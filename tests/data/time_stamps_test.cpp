@@ -549,6 +549,10 @@ TEST_F(RestoreTimeTest, TimesFollowTheFileTimesFromThePickedReference) {
         .answer(platform::IdNo, "save new data?");
     EXPECT_FALSE(RestoreTimeAndW2t());
     EXPECT_EQ(session_.pendingAnswers(), 0u);
+    // After No the next file is offered, not the one declined.
+    const auto prompts = session_.events(platform::headless::Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(std::stof(prompts[0].initial), 2.0f);
 
     const double omega = 50000 * 2 * std::numbers::pi / 60;
     struct Expected {

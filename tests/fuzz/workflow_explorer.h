@@ -437,7 +437,7 @@ class Explorer {
     void Queue(Answers answers) {
         for (int k = 0; k < kAnswersPerStep; ++k) {
             if (answers == Answers::DeclineAll || (answers == Answers::DeclineFirst && k == 0)) {
-                session_.decline();
+                session_.answerDeclining();
             } else {
                 session_.answerAsOffered();
             }

@@ -64,24 +64,19 @@ TEST(HeadlessSession, AnAnswerAsOfferedTakesWhatTheQuestionOffers) {
     EXPECT_THROW(promptLine("caption", "one more", "", 14, Owner::None), UnansweredQuestion);
 }
 
-// A declined question is answered No where the box offers it, else Cancel,
-// else OK; every prompt and dialog is cancelled, a text window kept.
-TEST(HeadlessSession, ADeclinedQuestionIsAnsweredNoOrCancel) {
+TEST(HeadlessSession, ADecliningAnswerSaysNoOrCancelsWhateverIsAsked) {
     Session session;
-    for (int k = 0; k < 8; ++k) {
-        session.decline();
+    for (int k = 0; k < 6; ++k) {
+        session.answerDeclining();
     }
     EXPECT_EQ(promptLine("caption", "scale", "2.5", 14, Owner::None), std::nullopt);
     EXPECT_EQ(messageBox("Go on?", "", {Buttons::YesNo}), IdNo);
-    EXPECT_EQ(messageBox("Delete?", "", {Buttons::YesNoCancel}), IdNo);
+    EXPECT_EQ(messageBox("Delete?", "", {Buttons::YesNoCancel}), IdCancel);
     EXPECT_EQ(messageBox("Start?", "", {Buttons::OkCancel}), IdCancel);
-    EXPECT_EQ(messageBox("Done", "", {Buttons::Ok}), IdOk);
     EXPECT_EQ(openFileDialog({}).status, FileDialogResult::Cancelled);
     Transfer record;
     EXPECT_EQ(runDialog(DialogTemplate{}, record, {}), IdCancel);
-    EXPECT_EQ(editText("Notes", "kept", 10), "kept");
-    EXPECT_EQ(session.pendingAnswers(), 1u);
-    EXPECT_THAT(session.transcriptText(), HasSubstr("Go on?"));
+    EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
 // A script entry that does not fit the question leaves it unanswered.

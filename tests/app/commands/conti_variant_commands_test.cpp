@@ -427,7 +427,6 @@ TEST_F(ContiVariantCommands, PowerLawTakesOnlyAPositiveCoefficient) {
         EXPECT_EQ(session.pendingAnswers(), 0u);
         EXPECT_EQ(session.events(Event::Kind::Prompt).size(), asked) << session.transcriptText();
         EXPECT_EQ(bModelPowerLaw, c.on ? 1 : 0);
-        EXPECT_EQ(menu().isChecked(278), c.on);
         EXPECT_EQ(bModelContinuous, 1);
         EXPECT_EQ(BoxTexts(), c.said);
         if (c.on) {

@@ -35,8 +35,11 @@ const MeantUse kMeantUses[] = {
     // Records are scaled, noised, cut and shifted as scans are.
     {"AddNoiseToRecords", 551, DataState::LightScattering, Event::Kind::Prompt,
      "scale factor for scan signals"},
+    // The region displayed after the load holds every point of the records:
+    // it is weighed as a region of scans is, and said before any question.
     {"ExcludeRegionOfRecords", 581, DataState::LightScattering, Event::Kind::Box,
-     "is the displayed radial range the region to exclude?"},
+     "the region -6.0000 - -4.0000 cm would leave fewer than two points in m1.dlsdat\nno data "
+     "were excluded"},
     {"SubtractConstantFromRecords", 634, DataState::LightScattering, Event::Kind::Prompt,
      "subtract constant (e.g. known baseline)"},
     // Settings are chosen with any data or none.

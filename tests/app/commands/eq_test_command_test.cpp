@@ -251,10 +251,12 @@ TEST_F(EqTestCommand, NewRadialLimitsAreAskedUntilAccepted) {
         .enter("7.051")
         .answer(IdYes, "accept radial limits")
         .answer(IdYes, "save approach to equilibrium data?")
-        .cancel()
-        .answer(IdNo, "realtime update?");
+        .cancel();
     Command(645);
+    // The Cancel of the save dialog ends the command, the test shown.
     ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    EXPECT_FALSE(session.shownBox("realtime update?"));
+    EXPECT_TRUE(bEqTestMode);
     const auto prompts = session.events(Event::Kind::Prompt);
     ASSERT_EQ(prompts.size(), 4u);
     EXPECT_EQ(prompts[0].text, "r-min:");

@@ -110,7 +110,8 @@ TEST_F(FitAlgorithmCommands, TheFinalFitPromptTakesOnlyOneOrTwo) {
         std::uint8_t ml, simplex;
     };
     // A number that is no choice, a fraction among them, is refused and
-    // asked again (here cancelled, keeping the choice before).
+    // asked again (here cancelled, keeping the choice before and ending the
+    // command: nothing is offered to save).
     const Case cases[] = {{"1.0", 1, 0}, {"2", 0, 1}, {"0", 0, 0}, {"-0", 0, 0}};
     for (const Case& c : cases) {
         session.enterShown().enterShown().enterShown().enter(c.entry);
@@ -122,7 +123,6 @@ TEST_F(FitAlgorithmCommands, TheFinalFitPromptTakesOnlyOneOrTwo) {
     session.clearTranscript();
     for (const char* refused : {"3", "-1", "1.5"}) {
         session.enterShown().enterShown().enterShown().enter(refused).cancel();
-        session.answer(IdNo, "save as default setting?");
         Command(825);
         EXPECT_EQ(FitControl.bAnnealFinalML, 0) << refused;
         EXPECT_EQ(FitControl.bAnnealFinalSimplex, 0) << refused;
@@ -131,10 +131,14 @@ TEST_F(FitAlgorithmCommands, TheFinalFitPromptTakesOnlyOneOrTwo) {
     EXPECT_EQ(session.pendingAnswers(), 0u);
 }
 
+// A Cancel keeps the setting and ends the command, nothing offered to save.
 TEST_F(FitAlgorithmCommands, CancelKeepsASettingAndBadCountsAreRefused) {
+    session.cancel();
+    Command(825);
+    EXPECT_EQ(session.events(Event::Kind::Prompt).size(), 1u) << session.transcriptText();
+    EXPECT_FALSE(session.shownBox("save as default setting?"));
     // 0.4 steps are none and -3 is no count: each is refused and asked again.
-    session.cancel().enter("0.4").enter("-3").cancel().cancel().cancel();
-    session.answer(IdNo, "save as default setting?");
+    session.enterShown().enter("0.4").enter("-3").cancel();
     Command(825);
     EXPECT_EQ(FitControl.fAnnealTmax, 2.0f);
     EXPECT_EQ(FitControl.nAnnealTemperatures, 10);

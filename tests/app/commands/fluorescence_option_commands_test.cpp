@@ -233,19 +233,31 @@ TEST_F(FluorescenceOptionCommands, TheAnswersAreStoredAndBothIdsCheckedWhileOn) 
     }
 }
 
-TEST_F(FluorescenceOptionCommands, PromptsShowTheValueAndCancelKeepsIt) {
+// A prompt shows the value in its unit; a Cancel keeps the value and ends
+// the command, the option as far as it was set.
+TEST_F(FluorescenceOptionCommands, PromptsShowTheValueAndCancelKeepsItAndEndsTheCommand) {
     FluorescenceSignalOptions.fLinearDriftPerHour = 0.05f;
     FluorescenceSignalOptions.fExpLevel = 0.7f;
-    session.answer(IdYes).cancel().answer(IdNo);
-    session.answer(IdYes).enter("0.2").cancel().answer(IdNo).answer(IdNo);
+    session.answer(IdYes).cancel();
     Command(910);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
     EXPECT_FLOAT_EQ(FluorescenceSignalOptions.fLinearDriftPerHour, 0.05f);
+    EXPECT_EQ(FluorescenceSignalOptions.bLinearDrift, 1);
+    EXPECT_TRUE(menu().isChecked(910));
+    auto prompts = session.events(Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(std::stof(prompts[0].initial), 5.0f) << "the drift is shown in %/h";
+    EXPECT_EQ(session.events(Event::Kind::Box).size(), 1u) << session.transcriptText();
+    session.clearTranscript();
+    session.answer(IdNo).answer(IdYes).enter("0.2").cancel();
+    Command(910);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
     EXPECT_FLOAT_EQ(FluorescenceSignalOptions.fExpLevel, 0.7f);
     EXPECT_FLOAT_EQ(FluorescenceSignalOptions.fExpRatePerHour, 0.2f);
-    const auto prompts = session.events(Event::Kind::Prompt);
-    ASSERT_EQ(prompts.size(), 3u);
-    EXPECT_EQ(std::stof(prompts[0].initial), 5.0f) << "the drift is shown in %/h";
-    EXPECT_EQ(std::stof(prompts[2].initial), 70.0f) << "the level is shown in %";
+    prompts = session.events(Event::Kind::Prompt);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(std::stof(prompts[1].initial), 70.0f) << "the level is shown in %";
+    EXPECT_EQ(session.events(Event::Kind::Box).size(), 2u) << session.transcriptText();
 }
 
 // A value the option cannot take is refused where it is typed, named, and

@@ -110,13 +110,15 @@ TEST_F(FMScalingCommand, AnAcceptedCalibrationBecomesTheScalingLaw) {
     // Accepted, the plot is taken away.
     EXPECT_EQ(pAuxiliaryPlot, nullptr);
     const auto boxes = session.events(Event::Kind::Box);
+    // The regularization is said first: a Cancel in the calibration ends
+    // the command.
     ASSERT_EQ(boxes.size(), 4u) << session.transcriptText();
-    EXPECT_EQ(boxes[0].caption, "C(M) POWERLAW");
-    EXPECT_EQ(boxes[1].text, kFileNote);
-    EXPECT_EQ(boxes[1].caption, "CALIBRATE C(M) POWER LAW");
-    EXPECT_EQ(boxes[2].text, "ks = 5.200e-03, kb = 6.200e-01\naccept?");
-    EXPECT_EQ(boxes[3].text, "Please Note: Switching now to Tikhonov-Phillips Regularization");
-    EXPECT_EQ(boxes[3].caption, "f(M) vs M (with scaling law)");
+    EXPECT_EQ(boxes[0].text, "Please Note: Switching now to Tikhonov-Phillips Regularization");
+    EXPECT_EQ(boxes[0].caption, "f(M) vs M (with scaling law)");
+    EXPECT_EQ(boxes[1].caption, "C(M) POWERLAW");
+    EXPECT_EQ(boxes[2].text, kFileNote);
+    EXPECT_EQ(boxes[2].caption, "CALIBRATE C(M) POWER LAW");
+    EXPECT_EQ(boxes[3].text, "ks = 5.200e-03, kb = 6.200e-01\naccept?");
     EXPECT_EQ(bRegTikhonov, 1);
     EXPECT_EQ(bRegMaxEnt, 0);
     EXPECT_TRUE(menu().isChecked(294));

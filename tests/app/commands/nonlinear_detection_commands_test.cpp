@@ -142,7 +142,8 @@ TEST_F(NonlinearDetectionCommands, WithOtherDataNoSwitchesTheDetectionOff) {
 // typed; Cancel then keeps the power there was.
 TEST_F(NonlinearDetectionCommands, APowerAtOrBelowZeroIsRefused) {
     NonlinearDetectionState.fNLDPower = 1.3f;
-    session.answer(IdYes).enter("0").enter("-2").cancel().answer(IdNo).enterShown().answer(IdNo);
+    // The Cancel after the refusals keeps the power and ends the questions.
+    session.answer(IdYes).enter("0").enter("-2").cancel();
     Command(908);
     EXPECT_FLOAT_EQ(NonlinearDetectionState.fNLDPower, 1.3f);
     int refusals = 0;

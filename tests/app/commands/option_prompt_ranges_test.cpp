@@ -55,8 +55,8 @@ class OptionPromptRanges : public DataStatesFixture {
 struct PromptCase {
     const char* name;
     int command;
-    // The answers before the prompt under test, and those after its Cancel.
-    std::function<void(Session&)> before, after;
+    // The answers before the prompt under test (its Cancel ends the command).
+    std::function<void(Session&)> before;
     std::vector<const char*> bad;
     // The refusal, given the radii of the first scan (for the cuts).
     std::function<std::string()> refusal;
@@ -80,8 +80,8 @@ std::string CutRefusal(const char* cut, const char* low) {
 
 void NoPromptAnswers(Session&) {}
 
-// Signal Magnification Drift With Time up to its linear drift, and on to
-// the exponential model's prompts with the linear drift declined.
+// Signal Magnification Drift With Time up to its linear drift, or to the
+// exponential model's prompts with the linear drift declined.
 void UpToLinearDrift(Session& s) {
     s.answer(IdYes, "proceed anyway?").answer(IdYes, "use linear temporal magnification drift?");
 }
@@ -90,15 +90,9 @@ void UpToExponentialModel(Session& s) {
         .answer(IdNo, "use linear temporal magnification drift?")
         .answer(IdYes, "use exponential photophysics model?");
 }
-void AfterExponentialModel(Session& s) {
-    s.answer(IdNo, "fit limiting signal level?").answer(IdNo, "fit temporal magnification drift?");
-}
-// Nonlinear Detection up to its power, and what follows the baseline.
+// Nonlinear Detection up to its power.
 void UpToDetectionPower(Session& s) {
     s.answer(IdYes, "proceed anyway?").answer(IdYes, "account for nonlinear detection");
-}
-void AfterDetectionBaseline(Session& s) {
-    s.answer(IdNo, "want to show transformed data");
 }
 
 TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
@@ -106,13 +100,11 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
         {"meniscus upper limit",
          240,
          NoPromptAnswers,
-         [](Session& s) { s.enter("0"); },
          {"1e30", "72"},
          [] { return PromptText("upper limit must be finite, at least 0 and below the bottom"); }},
         {"bottom upper limit",
          240,
          [](Session& s) { s.enterShown().enterShown(); },
-         [](Session& s) { s.enter("0"); },
          {"1e30", "-1"},
          [] { return PromptText("upper limit must be finite, at least 0 and at most 100"); }},
         {"1+da/dr",
@@ -120,7 +112,6 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          [](Session& s) {
              s.answer(IdYes, "proceed anyway?").answer(IdYes, "use radial magnification gradient?");
          },
-         [](Session& s) { s.answer(IdNo, "fit radial magnification gradient?"); },
          {"-1", "1e30", "0"},
          [] { return PromptText("1+da/dr must be finite, at least 0.5 and at most 2"); }},
         {"dist factor",
@@ -131,25 +122,16 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
                  .enterShown()
                  .answer(IdNo, "fit characteristic convolution width?");
          },
-         NoPromptAnswers,
          {"1e30", "-1"},
          [] { return PromptText("the dist factor must be finite, at least 0 and at most 10"); }},
         {"linear drift",
          910,
          UpToLinearDrift,
-         [](Session& s) {
-             s.answer(IdNo, "fit temporal magnification drift?")
-                 .answer(IdNo, "use exponential photophysics model?");
-         },
          {"1e30", "-101", "150"},
          [] { return PromptText("the drift must be finite, at least -100 and at most 100"); }},
         {"photophysics rate",
          910,
          UpToExponentialModel,
-         [](Session& s) {
-             s.enterShown();
-             AfterExponentialModel(s);
-         },
          {"1e30", "-1", "4000"},
          [] { return PromptText("the rate must be finite, at least 0 and at most 3600"); }},
         {"limiting signal level",
@@ -158,7 +140,6 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
              UpToExponentialModel(s);
              s.enterShown();
          },
-         AfterExponentialModel,
          {"1e30", "-1", "1001"},
          [] {
              return PromptText(
@@ -166,7 +147,6 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
          }},
         {"inner cut",
          524,
-         NoPromptAnswers,
          NoPromptAnswers,
          {"0", "-1", "1e30"},
          [] {
@@ -176,16 +156,11 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
         {"outer cut",
          524,
          [](Session& s) { s.enter(Radius(pnPoints[1] / 2)); },
-         NoPromptAnswers,
          {"0", "-1", "1e30"},
          [] { return CutRefusal("the outer cut", "the inner cut"); }},
         {"detection power",
          908,
          UpToDetectionPower,
-         [](Session& s) {
-             s.answer(IdNo, "fit power coefficient?").enterShown();
-             AfterDetectionBaseline(s);
-         },
          {"1e30", "0", "-1", "6"},
          [] {
              return PromptText("the power coefficient must be finite, at least 0.01 and at most 5");
@@ -196,7 +171,6 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
              UpToDetectionPower(s);
              s.enterShown().answer(IdNo, "fit power coefficient?");
          },
-         AfterDetectionBaseline,
          {"1e30", "-2e7"},
          [] {
              return PromptText("the baseline must be finite, at least -1e+07 and at most 1e+07");
@@ -211,7 +185,6 @@ TEST_F(OptionPromptRanges, ValuesNoCellOrDetectorHasAreRefusedNamingTheRange) {
             session.clearTranscript();
             c.before(session);
             session.enter(bad).cancel();
-            c.after(session);
             Run(c.command);
             EXPECT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
             std::vector<Event> refusals;

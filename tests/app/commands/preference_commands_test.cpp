@@ -71,15 +71,25 @@ TEST_F(PreferenceCommands, ThreadCountsBelowOneAreRefused) {
     EXPECT_EQ(ReadFile(szPrefsFile), stored);
 }
 
+// A Cancel at the first count switches the threads off, at the second
+// leaves the Lamm equations one; either ends the command, nothing saved.
 TEST_F(PreferenceCommands, CancelledThreadPromptsSwitchThreadingOff) {
-    session.answer(IdYes, "Use Multiple Threads?").cancel().cancel();
-    session.answer(IdYes, "save as default setting?");
+    const std::string stored = ReadFile(szPrefsFile);
+    session.answer(IdYes, "Use Multiple Threads?").cancel();
     Command(648);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
     EXPECT_EQ(bUseMultipleThreads, 0);
-    EXPECT_EQ(nLammThreads, 1);
     EXPECT_FALSE(menu().isChecked(648));
-    EXPECT_EQ(Entry(11), "0.000000");
-    EXPECT_EQ(Entry(14), "1.000000");
+    EXPECT_EQ(session.events(Event::Kind::Prompt).size(), 1u);
+    session.answer(IdYes, "Use Multiple Threads?").enter("3").cancel();
+    Command(648);
+    EXPECT_EQ(session.pendingAnswers(), 0u);
+    EXPECT_EQ(bUseMultipleThreads, 1);
+    EXPECT_EQ(nNEQThreads, 3);
+    EXPECT_EQ(nLammThreads, 1);
+    EXPECT_TRUE(menu().isChecked(648));
+    EXPECT_FALSE(session.shownBox("save as default setting?"));
+    EXPECT_EQ(ReadFile(szPrefsFile), stored);
 }
 
 TEST_F(PreferenceCommands, NoThreadsMeansOneThreadEach) {

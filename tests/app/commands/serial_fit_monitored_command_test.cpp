@@ -138,8 +138,8 @@ TEST_F(SerialFitWithPylix, RefusalsAndAFileOfSetsThatNeverComes) {
         {"not part of the series", true, true, false,
          [](auto& s) { s.answer(IdNo, "Are currently loaded data part of the series"); },
          "please load first data set and analyze manually, then invoke serialization", 0, false},
-        {"not a c(s) model", true, false, false,
-         [](auto& s) { s.answer(IdYes, "Are currently loaded data part of the series"); },
+        // Another model is refused before the question.
+        {"not a c(s) model", true, false, false, [](auto&) {},
          "sorry, currently only envisioned for c(s)", 0, false},
         {"no PYLIX", false, true, false,
          [](auto& s) { s.answer(IdYes, "Are currently loaded data part of the series"); },
