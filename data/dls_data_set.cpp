@@ -137,14 +137,20 @@ void SetModelStateForDls() {
     Bottom.bFloated = 0;
     ModelParams.pFloated[kMeniscusSlot] = 0;
     ModelParams.pFloated[kBottomSlot] = 0;
-    Baseline.bFloated = 1;
-    ModelParams.pFloated[kBaselineSlot] = 1;
+    // The baseline is floated as the Parameters dialog's OK takes a floated
+    // baseline of records, which have no noise to fit with it: solved
+    // linearly, so that the first Run fits it as the dialog shows it.
+    Baseline.bFloated = 0;
+    ModelParams.pFloated[kBaselineSlot] = 0;
+    bLinearBaseline = 1;
     // A correlation decay does not depend on s: floated beside a species' D
     // it would leave the fit a direction that changes nothing.
     for (int i = 1; i <= DiscreteSpeciesRecord::kSpecies; ++i) {
         DiscreteSpecies.pSFloated[i] = 0;
         ModelParams.pFloated[4 + i] = 0;
     }
+    // The loadings floated are solved as the dialog's OK takes them.
+    CallHook(LoadHooks.decideLoadingsAsShown);
 }
 
 void SetTmpParamsPath(const std::string& lastName) {

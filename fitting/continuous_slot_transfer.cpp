@@ -205,9 +205,13 @@ void PutSolutionConstantsInContinuousSlots() {
     if (!bModelContinuous || bLsgAreaExtrapolation) {
         return;
     }
+    // Every continuous model but two reads vbar from slot 3 (the scaling
+    // laws' dialogs and Runs too): the fixed f/f0 with floating vbar reads it
+    // from slot 11 and keeps its f/f0 in slot 3, and c(v) keeps its
+    // constant D in slot 3.
     if (bModelFixFf0FloatVbar) {
         ModelParams.pValue[11] = SolutionParams.fVbar;
-    } else if (!bModelScalingLaw && !bModelFMScaling && !bModelContiV) {
+    } else if (!bModelContiV) {
         ModelParams.pValue[3] = SolutionParams.fVbar;
     }
     ModelParams.pValue[7] = SolutionParams.fBufferDensity;

@@ -14,6 +14,7 @@
 #include "data/file_list.h"
 #include "data/load_data.h"
 #include "data/load_hooks.h"
+#include "fitting/continuous_slot_transfer.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/refused_value.h"
 #include "numerics/sound_cues.h"
@@ -164,6 +165,9 @@ bool LoadExperimentSet(TXLAWindow& main, const std::string& path) {
     for (std::size_t k = 0; k < file.values.size(); ++k) {
         ApplyExperimentValue(static_cast<int>(k), file.values[k]);
     }
+    // The solvent and vbar of the file reach the slots the continuous model
+    // in place reads them from.
+    PutSolutionConstantsInContinuousSlots();
     return true;
 }
 

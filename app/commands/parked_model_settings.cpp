@@ -1,8 +1,10 @@
 #include "app/commands/parked_model_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/commands/analysis_list.h"
+#include "app/commands/solution_commands.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -14,6 +16,7 @@
 #include "distributions/gs_extrapolation.h"
 #include "fitting/mass_or_diffusion_slots.h"
 #include "fitting/meniscus_bottom_limits.h"
+#include "fitting/model_params_transfer.h"
 #include "platform/window.h"
 #include "state/association_params.h"
 #include "state/conti_models_left.h"
@@ -110,11 +113,40 @@ void ParkParametrizationForTheNextModel() {
     }
     // Given back while the model that switched it is still selected, so the
     // conversion takes that model's slots, with the values it leaves there.
+    // A slot whose value and s are still what the switch made of the value
+    // typed gets the typed value back, not its conversion at the RT of data
+    // loaded since: nothing changed the species while the model held them.
     const bool asM = FitControl.bParamsAsM != 0;
-    auto putBack = [asM] {
-        if ((FitControl.bParamsAsM != 0) != asM) {
-            SwitchSlotsBetweenMassAndDiffusion();
+    // The switch that follows assumes 20 C without loaded scans.
+    const float rt = nScans > 0 ? fRT : kRTAssumedWithoutScans;
+    auto putBack = [asM, typed = ModelParams, rt, vRho = SolutionParams.fVRho] {
+        if ((FitControl.bParamsAsM != 0) == asM) {
+            return;
         }
+        const double buoyancy = 1.0 - vRho;
+        std::vector<int> untouched;
+        for (const MassOrDiffusionSlot& slot : MassOrDiffusionSlots()) {
+            const float value = typed.pValue[slot.massOrDiffusion];
+            const float s = typed.pValue[slot.sedimentation];
+            // The switch's own formula, at the RT and v*rho of the switch.
+            const float switched = value > 0
+                                       ? static_cast<float>(std::fabs(double(s)) * 1e-6 *
+                                                            double(rt) / (buoyancy * double(value)))
+                                       : 0.0f;
+            if (ModelParams.pValue[slot.sedimentation] == s &&
+                ModelParams.pValue[slot.massOrDiffusion] == switched) {
+                untouched.push_back(slot.massOrDiffusion);
+            }
+        }
+        SwitchSlotsBetweenMassAndDiffusion();
+        if (untouched.empty()) {
+            return;
+        }
+        for (const int k : untouched) {
+            ModelParams.pValue[k] = typed.pValue[k];
+        }
+        ApplyModelParams();
+        CollectModelParams();
     };
     ContiModelsLeft.movedBySelection.push_back({std::string(kName), putBack});
 }

@@ -24,6 +24,7 @@
 #include "data/load_data.h"
 #include "data/scan_file.h"
 #include "data/time_stamp_files.h"
+#include "fitting/continuous_slot_transfer.h"
 #include "fitting/mass_or_diffusion_slots.h"
 #include "fitting/model_params_transfer.h"
 #include "numerics/number_prompts.h"
@@ -47,8 +48,6 @@ float fMaxGradient = 500.0f;
 namespace {
 
 constexpr float kFinestResolution = 0.001f;
-// RT (erg/mol) assumed without loaded scans: 8.314e7 erg/(mol K) x 293 K.
-constexpr float kRTAt20C = 24360019968.0f;
 // The guard looks for this many successive steep slopes.
 constexpr int kSteepSlopes = 4;
 
@@ -78,19 +77,22 @@ void TXLAWindow::CmSetVRho() {
             "different chemical composition of solvent, causing hydration or preferential "
             "solvation)",
             kSolventCaption);
-        if (AskInWindow(value, SolutionParams.fVbar, kVbarField, "vbar (sequence) = ", kCaption)) {
-            SolutionParams.fVbar = value;
+        // Cancel at the first prompt ends the command with nothing changed.
+        if (!AskInWindow(value, SolutionParams.fVbar, kVbarField, "vbar (sequence) = ", kCaption)) {
+            return;
         }
+        SolutionParams.fVbar = value;
         if (AskInWindow(value, LocalSolventParams.fBuoyancyVbar, kVbarField,
                         "apparent vbar = ", kCaption)) {
             fSolvatedVbar = value;
             LocalSolventParams.fBuoyancyVbar = value;
         }
     } else {
-        if (AskInWindow(value, SolutionParams.fVbar, kVbarField,
-                        "partial spec. volume = ", kCaption)) {
-            SolutionParams.fVbar = value;
+        if (!AskInWindow(value, SolutionParams.fVbar, kVbarField,
+                         "partial spec. volume = ", kCaption)) {
+            return;
         }
+        SolutionParams.fVbar = value;
         if (AskInWindow(value, SolutionParams.fVbar20, kVbarField,
                         "partial spec. volume at 20C = ", kCaption)) {
             SolutionParams.fVbar20 = value;
@@ -98,8 +100,7 @@ void TXLAWindow::CmSetVRho() {
     }
     // The inhomogeneous solvent holds the species at standard conditions:
     // its buffer is water at 20 C until the model is switched off.
-    const bool bufferFixed = bInhomogeneousSolvent != 0;
-    if (bufferFixed) {
+    if (bInhomogeneousSolvent) {
         PlayErrorSound();
         platform::messageBox(
             "buffer conditions cannot be changed - if this is necessary switch off inhomogeneous "
@@ -111,14 +112,11 @@ void TXLAWindow::CmSetVRho() {
         SolutionParams.fBufferDensity = value;
     }
     SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
-    if (bModelContinuous && !bLsgAreaExtrapolation) {
-        if (!bModelFixFf0FloatVbar && !bModelWormlike) {
-            ModelParams.pValue[3] = SolutionParams.fVbar;
-        }
-        if (!bufferFixed) {
-            ModelParams.pValue[7] = SolutionParams.fBufferDensity;
-        }
-    }
+    // The continuous model in place reads vbar and the density from its own
+    // slots (vbar from slot 11 under the fixed f/f0 with floating vbar, from
+    // none under c(v), whose slot 3 holds its D): those slots, and no other,
+    // take the values typed, which its next Run would otherwise set back.
+    PutSolutionConstantsInContinuousSlots();
     // Only the inhomogeneous solvent lets the fits float vbar.
     FitControl.bFitVbar =
         bInhomogeneousSolvent &&
@@ -137,7 +135,7 @@ void TXLAWindow::SwitchMassOrDiffusion(const char* caption) {
         return;
     }
     if (nScans <= 0) {
-        fRT = kRTAt20C;
+        fRT = kRTAssumedWithoutScans;
         ShowResult("assuming t = 20 'C", caption);
     }
     // Only the slots that hold a mass or a diffusion coefficient under the

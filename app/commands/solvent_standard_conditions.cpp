@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/window/txla_window.h"
+#include "fitting/continuous_slot_transfer.h"
 #include "fitting/model_params_transfer.h"
 #include "state/local_solvent_params.h"
 #include "state/model_flags.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int kSpecies = DiscreteSpeciesRecord::kSpecies;
-// Poise per unit of relative viscosity: water at 20 C has 0.01002 poise.
-constexpr float kPoisePerRelViscosity = 0.01002f;
 
 // The vbar of the buoyancy in the solvent: the solvated one with the dynamic
 // gradient.
@@ -30,16 +29,16 @@ double StandardSFactor() {
            (1 - BuoyancyVbar() * l.fSolventDensity);
 }
 
-// The continuous models other than the ls-g*(s) extrapolation keep the
-// solvent's density and viscosity in slots k + 3 and 2k + 4. The species
-// arrays mirror these slots and are the source of the next collection, so
-// the slots are applied at once: a later collection keeps the new values.
+// The continuous models other than the ls-g*(s) extrapolation read vbar,
+// the solvent's density and its viscosity from slots of their own, which
+// take the solution constants now in use. The species arrays mirror these
+// slots and are the source of the next collection, so the slots are applied
+// at once: a later collection keeps the new values.
 void SetContinuousSolventSlots() {
     if (!bModelContinuous || bLsgAreaExtrapolation) {
         return;
     }
-    ModelParams.pValue[kSpecies + 3] = SolutionParams.fBufferDensity;
-    ModelParams.pValue[2 * kSpecies + 4] = SolutionParams.fRelViscosity * kPoisePerRelViscosity;
+    PutSolutionConstantsInContinuousSlots();
     ApplyModelParams();
 }
 

@@ -108,8 +108,10 @@ TEST_F(DlsDataSetTest, SolutionConstantsRangeAndModelState) {
     EXPECT_EQ(Meniscus.bFloated, 0);
     EXPECT_EQ(Bottom.bFloated, 0);
     EXPECT_EQ(ModelParams.pFloated[13], 0);
-    EXPECT_EQ(Baseline.bFloated, 1);
-    EXPECT_EQ(ModelParams.pFloated[15], 1);
+    // The baseline floated as the first Run fits it: solved linearly.
+    EXPECT_EQ(bLinearBaseline, 1);
+    EXPECT_EQ(Baseline.bFloated, 0);
+    EXPECT_EQ(ModelParams.pFloated[15], 0);
     EXPECT_EQ(FitControl.bFitTINoise, 0);
     EXPECT_EQ(bFitRINoise, 0);
     EXPECT_EQ(bAbsorbanceData, 0);

@@ -73,6 +73,10 @@ class DlsSpecies : public simtest::SimulationTest {
         DiscreteSpecies.pPresent[1] = 1;
         DiscreteSpecies.pMOrD[1] = float(D * 1e7);
         DiscreteSpecies.pSpeciesConc[1] = 1;
+        // The loading and the baseline held, not solved as the records'
+        // load floats them.
+        bLinearAmplitudes = 0;
+        bLinearBaseline = 0;
         CollectModelParams();
         RunDiscreteSed(nullptr);
         double sum = 0;

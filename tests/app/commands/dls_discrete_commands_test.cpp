@@ -195,6 +195,11 @@ TEST_F(DlsDiscreteCommands, RunGivesTheFieldAutocorrelationOfTheSpecies) {
         DiscreteSpecies.pSpeciesConc[1] = 0.8f;
         DiscreteSpecies.pMOrD[1] = c.value;
         Baseline.fValue = 0;
+        // The loading and the baseline held as set, not fitted as the
+        // records' load floats them.
+        DiscreteSpecies.pConcFloated[1] = 0;
+        bLinearAmplitudes = 0;
+        bLinearBaseline = 0;
         CollectModelParams();
         CurrentPlots.bFitCurvesValid = 0;
         session.clearTranscript();

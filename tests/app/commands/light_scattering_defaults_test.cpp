@@ -25,6 +25,7 @@
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
+#include "fitting/rmsd.h"
 #include "fitting/tmp_params_file.h"
 #include "numerics/hydrodynamics.h"
 #include "numerics/scoped_value.h"
@@ -400,6 +401,40 @@ TEST_F(LightScatteringDefaults, ScansAfterTheRecordsFloatSAsBefore) {
     ASSERT_EQ(shown.size(), 1u) << session.transcriptText();
     EXPECT_TRUE(ParamsState(shown[0].before, 404));
     EXPECT_FALSE(ParamsState(shown[0].before, 411));
+}
+
+// The records' load floats the loading and the baseline, and the Parameters
+// dialog shows them floated: the first Run fits them as shown, giving the
+// fits and rmsd of a Run after the dialog is answered OK with the values as
+// the load set them.
+TEST_F(LightScatteringDefaults, TheFirstRunFitsWhatTheDialogShowsFloated) {
+    ASSERT_NO_FATAL_FAILURE(Load(DataState::LightScattering));
+    session.dialog([](Transfer&) {}, platform::IdCancel);
+    Run(212);
+    const std::vector<Event> shown = session.events(Event::Kind::Dialog);
+    ASSERT_EQ(shown.size(), 1u) << session.transcriptText();
+    const Transfer asLoaded = shown[0].before;
+    EXPECT_TRUE(ParamsState(asLoaded, 402)) << "species 1's loading";
+    EXPECT_TRUE(ParamsState(asLoaded, 432)) << "the baseline";
+
+    auto fits = [] {
+        std::vector<float> all;
+        for (int i = 1; i <= nScans; ++i) {
+            all.insert(all.end(), ppFit[i] + 1, ppFit[i] + pnPoints[i] + 1);
+        }
+        return all;
+    };
+    EXPECT_TRUE(BoxesOf(213).empty()) << session.transcriptText();
+    ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    const std::vector<float> firstRun = fits();
+    const float firstRmsd = CalculateRmsd();
+
+    EXPECT_TRUE(ParametersOk([&asLoaded](Transfer& r) { r = asLoaded; }).empty())
+        << session.transcriptText();
+    EXPECT_TRUE(BoxesOf(213).empty()) << session.transcriptText();
+    ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    EXPECT_TRUE(fits() == firstRun) << "the first Run is not the Run after OK";
+    EXPECT_EQ(CalculateRmsd(), firstRmsd);
 }
 
 // I(Rh) Run on the records, then the discrete Stokes radii: the species

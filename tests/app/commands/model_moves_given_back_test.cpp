@@ -383,13 +383,19 @@ class ModelMovesGivenBack : public ProgramStartupFixture {
     // test loads when the user would: four scans 300 s apart, since what is
     // given back and a Run repeated bit for bit depend neither on how many
     // scans there are nor on their time span.
-    std::vector<std::string> WriteScans() {
+    // The scans' headers say the run's temperature (C); each temperature's
+    // scans have a folder of their own.
+    std::vector<std::string> WriteScans(float temperature = 20) {
         // The simulation takes the species by D; the program's
         // parameterization stays as the user has it.
         const std::uint8_t asM = FitControl.bParamsAsM;
         velocity_data::Make({.scans = 4, .interval = 300, .points = 150, .spacing = 0.008});
         FitControl.bParamsAsM = asM;
-        const fs::path folder = fs::path(session.programFolder()) / "scans";
+        for (int i = 1; i <= nScans; ++i) {
+            pScanHeaders[i].fTemperature = temperature;
+        }
+        const fs::path folder = fs::path(session.programFolder()) /
+                                ("scans" + std::to_string(static_cast<int>(temperature)));
         fs::create_directories(folder);
         return velocity_data::WriteScansAndFree(folder.string() + "/");
     }
@@ -485,25 +491,32 @@ struct RoundTrip {
     int speciesByD;
     bool scansFirst;
     bool byM;
+    // The temperature (C) of the run loaded while the model is chosen; with
+    // scans loaded before, a run at 20 C is not loaded again.
+    int temperature = 20;
 };
 
 std::string RoundTripName(const testing::TestParamInfo<RoundTrip>& info) {
     return std::to_string(info.param.model) +
            (info.param.scansFirst ? "_ScansLoadedBefore" : "_ScansLoadedBetween") +
-           (info.param.byM ? "_ByM" : "_ByD");
+           (info.param.byM ? "_ByM" : "_ByD") + "_At" + std::to_string(info.param.temperature) +
+           "C";
 }
 
 // The discrete species through a model that takes D and s, c(s) and the
 // discrete model again: the slots hold D while the model is chosen, and the
-// parameterization the discrete model had comes back with the same values,
-// with the menu mark of M and s. The scans loaded while the model is chosen
-// leave the round trip as it is.
+// parameterization the discrete model had comes back with the values typed,
+// with the menu mark of M and s. A run loaded while the model is chosen, at
+// 20 C or at another temperature, changes neither D nor s: the M typed
+// comes back as typed, not converted at the new run's RT.
 class ParametrizationAfterARoundTrip : public ModelMovesGivenBack,
                                        public testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(ParametrizationAfterARoundTrip, TheDiscreteModelOpensAsItWasLeft) {
     const RoundTrip& trip = GetParam();
     const std::vector<std::string> files = WriteScans();
+    const std::vector<std::string> between =
+        trip.temperature == 20 ? files : WriteScans(float(trip.temperature));
     if (trip.scansFirst) {
         ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS(files));
     }
@@ -540,12 +553,13 @@ TEST_P(ParametrizationAfterARoundTrip, TheDiscreteModelOpensAsItWasLeft) {
     const bool secondByD = trip.speciesByD >= 2;
     const double d2 = trip.byM && secondByD ? 7.0e-6 * fRT / (buoyancy * second) : second;
     EXPECT_NEAR(ModelParams.pValue[2], d2, 1e-5 * d2);
-    const double rtOfTheSwitch = fRT;
 
-    if (trip.scansFirst) {
+    if (trip.scansFirst && trip.temperature == 20) {
         Command(275);
     } else {
-        ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS(files));
+        ASSERT_NO_FATAL_FAILURE(LoadScansAndChooseCofS(between));
+        const double rtOfTheRun = 8.314462618e7 * (273.15 + trip.temperature);
+        EXPECT_NEAR(fRT, rtOfTheRun, 1e-3 * rtOfTheRun);
     }
     ASSERT_EQ(bModelContinuousInS, 1);
     EXPECT_EQ(FitControl.bParamsAsM, trip.byM ? 1 : 0);
@@ -554,14 +568,9 @@ TEST_P(ParametrizationAfterARoundTrip, TheDiscreteModelOpensAsItWasLeft) {
     ASSERT_EQ(bModelDiscreteSpecies, 1);
     EXPECT_EQ(FitControl.bParamsAsM, trip.byM ? 1 : 0);
     EXPECT_EQ(platform::mainWindow().isChecked(217), trip.byM);
-    // By M, the D held turns into M at the RT of the scans loaded since,
-    // which the 20 C assumed without scans approximates: the same M when
-    // nothing was loaded in between.
-    const double sinceTheSwitch = trip.byM ? fRT / rtOfTheSwitch : 1.0;
-    EXPECT_NEAR(sinceTheSwitch, 1.0, 1e-3);
-    EXPECT_NEAR(ModelParams.pValue[1], first * sinceTheSwitch, 1e-5 * first);
+    EXPECT_EQ(ModelParams.pValue[1], first);
     EXPECT_EQ(ModelParams.pValue[5], 4.0f);
-    EXPECT_NEAR(ModelParams.pValue[2], second * (secondByD ? sinceTheSwitch : 1.0), 1e-5 * second);
+    EXPECT_EQ(ModelParams.pValue[2], second);
     EXPECT_EQ(ModelParams.pValue[6], 7.0f);
 }
 
@@ -574,6 +583,11 @@ std::vector<RoundTrip> RoundTrips() {
             for (const bool byM : {true, false}) {
                 trips.push_back({model, speciesByD, scansFirst, byM});
             }
+        }
+        // A run at 4 C or 30 C loaded between, after scans at 20 C or none.
+        for (const int temperature : {4, 30}) {
+            trips.push_back({model, speciesByD, true, true, temperature});
+            trips.push_back({model, speciesByD, false, true, temperature});
         }
     }
     return trips;

@@ -76,11 +76,11 @@ TEST_F(SolutionCommands, SetVRhoCarriesVbarAndDensityIntoAContinuousModel) {
     EXPECT_FLOAT_EQ(ModelParams.pValue[3], 0.7f);
     EXPECT_FLOAT_EQ(ModelParams.pValue[7], 1.1f);
     EXPECT_EQ(FitControl.bFitVbar, 0);
-    // The worm-like chain keeps its own vbar.
+    // The worm-like chain reads its vbar from slot 3 as well.
     bModelWormlike = 1;
     session.enter("0.6").enterShown().enterShown();
     Command(218);
-    EXPECT_FLOAT_EQ(ModelParams.pValue[3], 0.7f);
+    EXPECT_FLOAT_EQ(ModelParams.pValue[3], 0.6f);
 }
 
 TEST_F(SolutionCommands, RadialResolutionIsRaisedToItsMinimum) {
@@ -475,16 +475,12 @@ TEST_F(SolutionCommands, CancelChangesNothing) {
     };
     for (const auto& c : commands) {
         session.clearTranscript();
-        // The solution constants go on asking after a Cancel, keeping each
-        // value; the others end at once.
-        const int prompts = c.id == 218 ? 3 : 1;
-        for (int i = 0; i < prompts; ++i) {
-            session.cancel();
-        }
+        // Cancel at the first prompt ends each command.
+        session.cancel();
         Command(c.id);
         EXPECT_TRUE(c.unchanged()) << c.what;
         EXPECT_TRUE(Boxes().empty()) << c.what << session.transcriptText();
-        EXPECT_EQ(Prompts().size(), static_cast<std::size_t>(prompts)) << c.what;
+        EXPECT_EQ(Prompts().size(), 1u) << c.what;
         EXPECT_EQ(session.pendingAnswers(), 0u) << c.what;
     }
 }
