@@ -44,7 +44,7 @@ DataState DataOfModel(int item) {
     }
 }
 
-std::vector<int> ContinuousModels() {
+std::vector<int> ModelsWithSampleSlots() {
     std::vector<int> items;
     for (const ContiSlotMeaning& row : ContiSlotMeanings()) {
         // The van Holde-Weischet transform holds no sample constant in its
@@ -86,7 +86,7 @@ class SetVRhoSlots : public DataStatesFixture, public testing::WithParamInterfac
     modeltest::ModelGlobalsGuard modelGuard;
 };
 
-std::string ModelName(const testing::TestParamInfo<int>& info) {
+std::string SlotModelName(const testing::TestParamInfo<int>& info) {
     return "Model" + std::to_string(info.param);
 }
 
@@ -142,7 +142,7 @@ TEST_P(SetVRhoSlots, TheTypedValuesHoldThroughARunAndNothingElseChanges) {
     EXPECT_EQ(fCvD, cvD) << "c(v)'s constant D";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryContinuousModel, SetVRhoSlots, testing::ValuesIn(ContinuousModels()),
-                         ModelName);
+INSTANTIATE_TEST_SUITE_P(EveryContinuousModel, SetVRhoSlots,
+                         testing::ValuesIn(ModelsWithSampleSlots()), SlotModelName);
 
 }  // namespace

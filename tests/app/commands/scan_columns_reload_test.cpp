@@ -23,10 +23,10 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-constexpr int kPoints = 41;
-constexpr float kFirstRadius = 6.0f;
-constexpr float kSpacing = 0.03f;
-constexpr float kLastRadius = kFirstRadius + kSpacing * (kPoints - 1);
+constexpr int kReloadPoints = 41;
+constexpr float kReloadFirstRadius = 6.0f;
+constexpr float kReloadSpacing = 0.03f;
+constexpr float kReloadLastRadius = kReloadFirstRadius + kReloadSpacing * (kReloadPoints - 1);
 
 // A command that reads the loaded set again, with the answers it takes, and
 // the number of scans a whole read leaves.
@@ -62,9 +62,9 @@ class ScanColumnsReload : public LoadFixture {
                           columns == 2 ? 'P' : 'R', time, omega * omega * time,
                           columns == 2 ? "660" : "280");
             std::string text = "velocity scan [T OK]\n" + std::string(header);
-            for (int k = 0; k < kPoints; ++k) {
+            for (int k = 0; k < kReloadPoints; ++k) {
                 char row[96];
-                const double r = kFirstRadius + kSpacing * k;
+                const double r = kReloadFirstRadius + kReloadSpacing * k;
                 const double signal = 0.2 + 0.01 * k + 0.05 * scan;
                 if (columns == 2) {
                     std::snprintf(row, sizeof row, "   %.4f  %.5e\n", r, signal);
@@ -103,9 +103,9 @@ class ScanColumnsReload : public LoadFixture {
         ASSERT_EQ(nScans, scans);
         for (int i = 1; i <= nScans; ++i) {
             SCOPED_TRACE(i);
-            ASSERT_EQ(pnPoints[i], kPoints);
-            EXPECT_NEAR(ppRadius[i][1], kFirstRadius, 1e-5);
-            EXPECT_NEAR(ppRadius[i][pnPoints[i]], kLastRadius, 1e-5);
+            ASSERT_EQ(pnPoints[i], kReloadPoints);
+            EXPECT_NEAR(ppRadius[i][1], kReloadFirstRadius, 1e-5);
+            EXPECT_NEAR(ppRadius[i][pnPoints[i]], kReloadLastRadius, 1e-5);
             for (int k = 2; k <= pnPoints[i]; ++k) {
                 ASSERT_GT(ppRadius[i][k], ppRadius[i][k - 1]) << "point " << k;
             }
@@ -165,7 +165,8 @@ TEST_F(ScanColumnsReload, EveryCountOnEveryFileByEveryRereadingCommand) {
                         // The average lies on the common grid, which reaches
                         // the last radius to within its spacing.
                         ASSERT_EQ(nScans, 1) << session.transcriptText();
-                        EXPECT_NEAR(ppRadius[1][pnPoints[1]], kLastRadius, kSpacing / 3);
+                        EXPECT_NEAR(ppRadius[1][pnPoints[1]], kReloadLastRadius,
+                                    kReloadSpacing / 3);
                     } else {
                         ExpectWholeScans(command.scansLeft);
                     }
@@ -183,7 +184,7 @@ TEST_F(ScanColumnsReload, EveryCountOnEveryFileByEveryRereadingCommand) {
                     ExpectWholeScans(3);
                 }
                 for (int i = 1; i <= nScans; ++i) {
-                    EXPECT_GT(ppRadius[i][pnPoints[i]], kFirstRadius) << "no scan ends at 0";
+                    EXPECT_GT(ppRadius[i][pnPoints[i]], kReloadFirstRadius) << "no scan ends at 0";
                 }
                 FreeDataSet();
                 FreeFileList();
