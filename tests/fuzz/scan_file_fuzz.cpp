@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the scan file reader as the content of a file.
 // The first byte chooses the reader's options; the whole input is the file.
 // A scan read must be whole: as many points as its header says, radii above
-// 0 and rising. A refusal for a value names its line.
+// 0 and rising. A refusal for a value names its line; a file in UTF-16 is
+// refused whole, in its own words.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "data/scan_file.h"
 #include "fuzz_scratch_file.h"
 #include "numerics/arrays.h"
+#include "numerics/text_file.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -40,7 +42,7 @@ void readOnce(bool withThird, bool withChecked, float binWidth) {
         return;
     }
     const std::string refusal = ScanFileRefusal();
-    if (!refusal.empty() && refusal.rfind("line ", 0) != 0) {
+    if (!refusal.empty() && refusal.rfind("line ", 0) != 0 && refusal != kUtf16Text) {
         std::abort();
     }
 }
