@@ -81,7 +81,10 @@ bool WriteCorrectedCopies(double factor, bool manual) {
 
 }  // namespace
 
-bool CheckTimeStamps() {
+bool CheckTimeStamps(bool* cancelled) {
+    if (cancelled != nullptr) {
+        *cancelled = false;
+    }
     if (bEquilibriumData) {
         for (int j = 1; j <= nScans; ++j) {
             pScanHeaders[j].bTimeChecked = 1;
@@ -111,7 +114,12 @@ bool CheckTimeStamps() {
             return false;
         }
         float entered = 1.0f;
-        EnterFloat(&entered, 1.0f, true, "time dilation factor", "CHECK TIME STAMP");
+        if (!EnterFloat(&entered, 1.0f, true, "time dilation factor", "CHECK TIME STAMP")) {
+            if (cancelled != nullptr) {
+                *cancelled = true;
+            }
+            return false;
+        }
         factor = entered;
         manual = true;
     }

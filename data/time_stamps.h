@@ -31,7 +31,9 @@ double WriteTimeStampAnalysis(bool show, int* failed);
 // corrected copies and "list_corr". Returns true only when every copy was
 // written and the file list now names the copies: the caller then reloads the
 // data set from the file list. Equilibrium data are only marked time-checked.
-bool CheckTimeStamps();
+// *cancelled (when given) tells whether the user cancelled the factor's
+// prompt, which writes nothing.
+bool CheckTimeStamps(bool* cancelled = nullptr);
 
 // Rebuilds every scan's time and w^2t from the file times, relative to a
 // reference scan the user picks: time = reference time + file-time

@@ -21,14 +21,14 @@ bool AskSortYes(const char* text) {
     return platform::messageBox(text, kFluorescenceSortCaption, style) == platform::IdYes;
 }
 
-// Each answer within what a run and its detector give; a cancelled prompt
-// keeps the value it had.
-void AskSortValue(float& value, const NumberField& field, const char* prompt) {
-    EnterCheckedFloat(nullptr, field, &value, value, true, prompt, kFluorescenceSortCaption);
+// Each answer within what a run and its detector give; false when the user
+// cancelled the prompt, which ends the sort.
+bool AskSortValue(float& value, const NumberField& field, const char* prompt) {
+    return EnterCheckedFloat(nullptr, field, &value, value, true, prompt, kFluorescenceSortCaption);
 }
 
-void AskSortValue(int& value, const NumberField& field, const char* prompt) {
-    EnterCheckedCount(nullptr, field, &value, value, prompt, kFluorescenceSortCaption);
+bool AskSortValue(int& value, const NumberField& field, const char* prompt) {
+    return EnterCheckedCount(nullptr, field, &value, value, prompt, kFluorescenceSortCaption);
 }
 
 const NumberField kTime{.name = "the time", .low = 0, .high = kDurationRange.high};
@@ -52,19 +52,21 @@ void TXLAWindow::CmSortFluorescenceData() {
     }
     FluorescenceSortSettings& s = SortSettings;
     const bool makeLists = AskSortYes("make list files?");
-    if (makeLists) {
-        AskSortValue(s.tMin, kTime, "t min [sec]");
-        AskSortValue(s.tMax, kTime, "t max [sec]");
-        AskSortValue(s.target, kTarget, "target # of scans");
-        AskSortValue(s.excludedCell, kCell, "exclude fluorescence reference in cell#");
+    // Cancel at any prompt ends the sort; answers already given are kept.
+    if (makeLists &&
+        !(AskSortValue(s.tMin, kTime, "t min [sec]") &&
+          AskSortValue(s.tMax, kTime, "t max [sec]") &&
+          AskSortValue(s.target, kTarget, "target # of scans") &&
+          AskSortValue(s.excludedCell, kCell, "exclude fluorescence reference in cell#"))) {
+        return;
     }
     const bool excludeWeak =
         AskSortYes("exclude files with signal below threshold in [rmin rmax] interval?");
-    if (excludeWeak) {
-        AskSortValue(s.rMin, kRadius, "r min [cm]");
-        AskSortValue(s.rMax, kRadius, "r max [cm]");
-        AskSortValue(s.minSignal, kSignal, "minimal signal");
-        AskSortValue(s.maxNoise, kFluorescenceSortNoise, "maximal noise");
+    if (excludeWeak && !(AskSortValue(s.rMin, kRadius, "r min [cm]") &&
+                         AskSortValue(s.rMax, kRadius, "r max [cm]") &&
+                         AskSortValue(s.minSignal, kSignal, "minimal signal") &&
+                         AskSortValue(s.maxNoise, kFluorescenceSortNoise, "maximal noise"))) {
+        return;
     }
     // A walk stopped at an unreadable scan, or a sort that could not be
     // written, has said so: no ok sound then.

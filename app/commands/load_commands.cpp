@@ -183,9 +183,9 @@ void EndEqTestDisplay(TXLAWindow& window) {
 
 // The time-stamp check writes corrected copies of the scans: they are
 // written as measured while the linearized version is shown.
-bool CheckTimeStampsAsMeasured() {
+bool CheckTimeStampsAsMeasured(bool* cancelled = nullptr) {
     MeasuredVersionShown measured;
-    return CheckTimeStamps();
+    return CheckTimeStamps(cancelled);
 }
 
 }  // namespace
@@ -554,8 +554,14 @@ void TXLAWindow::CmLoadRawMultiSpeedData() {
 }
 
 void TXLAWindow::CmCheckTimestamps() {
-    if (nScans > 1 && CheckTimeStampsAsMeasured()) {
+    // Cancel at the factor's prompt ends the command: nothing written, the
+    // preference unchanged.
+    bool cancelled = false;
+    if (nScans > 1 && CheckTimeStampsAsMeasured(&cancelled)) {
         LoadDataSetFromFileList(this);
+    }
+    if (cancelled) {
+        return;
     }
     platform::Window& window = platform::mainWindow();
     if (!AskLoadYesNo("Always Check Timestamps Automatically?", "SET PREFERENCE")) {

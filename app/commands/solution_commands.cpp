@@ -68,8 +68,12 @@ void TXLAWindow::CmSetVRho() {
     constexpr const char* kSolventCaption = "INHOMOGENEOUS SOLVENT";
     constexpr const char* kCaption = "SET V*RHO";
     const ModalMessage modal(*this);
-    float value = 0;
-    if (bInhomogeneousSolvent && SolventGradientParams.bCosoluteActive) {
+    // Cancel at any prompt ends the command with nothing changed: the values
+    // are taken together once every prompt is answered.
+    float vbar = 0;
+    float second = 0;
+    const bool cosolute = bInhomogeneousSolvent && SolventGradientParams.bCosoluteActive;
+    if (cosolute) {
         // The co-solute's solvation makes the vbar the buoyancy sees differ
         // from the one of the sequence: both are asked for.
         ShowResult(
@@ -77,27 +81,18 @@ void TXLAWindow::CmSetVRho() {
             "different chemical composition of solvent, causing hydration or preferential "
             "solvation)",
             kSolventCaption);
-        // Cancel at the first prompt ends the command with nothing changed.
-        if (!AskInWindow(value, SolutionParams.fVbar, kVbarField, "vbar (sequence) = ", kCaption)) {
+        if (!AskInWindow(vbar, SolutionParams.fVbar, kVbarField, "vbar (sequence) = ", kCaption) ||
+            !AskInWindow(second, LocalSolventParams.fBuoyancyVbar, kVbarField,
+                         "apparent vbar = ", kCaption)) {
             return;
         }
-        SolutionParams.fVbar = value;
-        if (AskInWindow(value, LocalSolventParams.fBuoyancyVbar, kVbarField,
-                        "apparent vbar = ", kCaption)) {
-            fSolvatedVbar = value;
-            LocalSolventParams.fBuoyancyVbar = value;
-        }
-    } else {
-        if (!AskInWindow(value, SolutionParams.fVbar, kVbarField,
-                         "partial spec. volume = ", kCaption)) {
-            return;
-        }
-        SolutionParams.fVbar = value;
-        if (AskInWindow(value, SolutionParams.fVbar20, kVbarField,
-                        "partial spec. volume at 20C = ", kCaption)) {
-            SolutionParams.fVbar20 = value;
-        }
+    } else if (!AskInWindow(vbar, SolutionParams.fVbar, kVbarField,
+                            "partial spec. volume = ", kCaption) ||
+               !AskInWindow(second, SolutionParams.fVbar20, kVbarField,
+                            "partial spec. volume at 20C = ", kCaption)) {
+        return;
     }
+    float density = SolutionParams.fBufferDensity;
     // The inhomogeneous solvent holds the species at standard conditions:
     // its buffer is water at 20 C until the model is switched off.
     if (bInhomogeneousSolvent) {
@@ -107,10 +102,18 @@ void TXLAWindow::CmSetVRho() {
             "solvent",
             "Error");
         EndSound();
-    } else if (AskInWindow(value, SolutionParams.fBufferDensity, kDensityField,
-                           "buffer density = ", kCaption)) {
-        SolutionParams.fBufferDensity = value;
+    } else if (!AskInWindow(density, SolutionParams.fBufferDensity, kDensityField,
+                            "buffer density = ", kCaption)) {
+        return;
     }
+    SolutionParams.fVbar = vbar;
+    if (cosolute) {
+        fSolvatedVbar = second;
+        LocalSolventParams.fBuoyancyVbar = second;
+    } else {
+        SolutionParams.fVbar20 = second;
+    }
+    SolutionParams.fBufferDensity = density;
     SolutionParams.fVRho = SolutionParams.fVbar * SolutionParams.fBufferDensity;
     // The continuous model in place reads vbar and the density from its own
     // slots (vbar from slot 11 under the fixed f/f0 with floating vbar, from

@@ -354,7 +354,8 @@ class EveryKind : public DataStatesFixture,
                 EXPECT_EQ(n, 1) << (box                             ? "box "
                                     : e.kind == Event::Kind::Prompt ? "prompt "
                                                                     : "question ")
-                                << e.caption << ": " << e.text << " shown again";
+                                << e.caption << ": " << e.text << " shown again\n"
+                                << session.transcriptText();
             }
             if (box) {
                 EXPECT_FALSE(NamesAnEmptyRange(e.text)) << "a prompt no value can pass: " << e.text;

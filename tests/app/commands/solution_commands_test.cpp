@@ -69,10 +69,29 @@ TEST_F(SolutionCommands, SetVRhoMultipliesVbarAndDensity) {
 TEST_F(SolutionCommands, SetVRhoCarriesVbarAndDensityIntoAContinuousModel) {
     bModelContinuous = 1;
     FitControl.bFitVbar = 1;
-    session.enter("0.7").cancel().enter("1.1");
+    // Cancel at a later prompt ends the command with nothing changed.
+    const float vRho = SolutionParams.fVRho;
+    const float vbar = SolutionParams.fVbar;
+    const float slot3 = ModelParams.pValue[3];
+    for (int cancelled = 1; cancelled <= 2; ++cancelled) {
+        SCOPED_TRACE("Cancel at prompt " + std::to_string(cancelled + 1));
+        session.clearTranscript();
+        session.enter("0.7");
+        if (cancelled == 2) {
+            session.enterShown();
+        }
+        session.cancel();
+        Command(218);
+        EXPECT_EQ(Prompts().size(), static_cast<std::size_t>(cancelled + 1));
+        EXPECT_FLOAT_EQ(SolutionParams.fVRho, vRho);
+        EXPECT_FLOAT_EQ(SolutionParams.fVbar, vbar);
+        EXPECT_FLOAT_EQ(ModelParams.pValue[3], slot3);
+        EXPECT_EQ(FitControl.bFitVbar, 1);
+    }
+    session.enter("0.7").enterShown().enter("1.1");
     Command(218);
     EXPECT_FLOAT_EQ(SolutionParams.fVRho, 0.77f);
-    EXPECT_FLOAT_EQ(SolutionParams.fVbar20, 0.73f);  // cancelled: kept
+    EXPECT_FLOAT_EQ(SolutionParams.fVbar20, 0.73f);
     EXPECT_FLOAT_EQ(ModelParams.pValue[3], 0.7f);
     EXPECT_FLOAT_EQ(ModelParams.pValue[7], 1.1f);
     EXPECT_EQ(FitControl.bFitVbar, 0);
