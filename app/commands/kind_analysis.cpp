@@ -81,6 +81,8 @@ class LoadOfKind final : public KindChange {
     }
     void Whole() override {
         whole_ = true;
+        // What the model chosen parked of the cell is the cell of these data.
+        BringParkedCellToTheLoad();
         if (kind_ == kNothingLoaded) {
             return;
         }
