@@ -183,16 +183,18 @@ void SetTemperatureFromScans() {
     fRT = SolutionParams.fTemperature * kLoadGasConstant;
 }
 
-void SetMeniscusBottomDefaults() {
+namespace {
+
+// Meniscus, bottom and fitting limits that are 0 from scan 1, the bottom
+// where the column ends when it is given.
+void SetCellDefaults(bool bottomAtColumnEnd) {
     if (Meniscus.fValue == 0) {
         Meniscus.fValue = ppRadius[1][1];
         ModelParams.pValue[13] = Meniscus.fValue;
     }
     if (Bottom.fValue == 0) {
-        // The electrophoresis column ends where its length from the meniscus
-        // puts it, not where the scans end.
-        Bottom.fValue = bModelElectrophoresis ? Meniscus.fValue + fElectrophoresisLength
-                                              : ppRadius[1][pnPoints[1]];
+        Bottom.fValue =
+            bottomAtColumnEnd ? Meniscus.fValue + fElectrophoresisLength : ppRadius[1][pnPoints[1]];
         ModelParams.pValue[14] = Bottom.fValue;
     }
     if (FitLeftLim == 0) {
@@ -201,7 +203,19 @@ void SetMeniscusBottomDefaults() {
     if (FitRightLim == 0) {
         FitRightLim = Bottom.fValue - 0.15f;
     }
+}
+
+}  // namespace
+
+void SetMeniscusBottomDefaults() {
+    // The electrophoresis column ends where its length from the meniscus
+    // puts it, not where the scans end.
+    SetCellDefaults(bModelElectrophoresis != 0);
     CallHook(LoadHooks.resetMeniscusBottomRanges);
+}
+
+void SetScansCellDefaults() {
+    SetCellDefaults(false);
 }
 
 void SortScansByTime() {

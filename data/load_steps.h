@@ -42,6 +42,11 @@ void SetTemperatureFromScans();
 // scan 1 (the bottom under the electrophoresis model: meniscus + column
 // length); the variation ranges of meniscus and bottom are reset.
 void SetMeniscusBottomDefaults();
+// The same defaults with the bottom at the end of scan 1 whatever the model
+// chosen, the variation ranges left as they are: the cell of the scans
+// themselves, which the models that work in a cell of their own give back
+// when they are left.
+void SetScansCellDefaults();
 // piScanOrder sorted by dTime, equal times keeping their order.
 void SortScansByTime();
 // Sorts order[1..n] ascending by time(order[k]) with an exchange sort that

@@ -19,7 +19,10 @@
 // - S(value): the sample's constants the user types (vbar, vbar at 20 C,
 //   the buffer's density and their product): one set for every kind, as the
 //   same sample is measured by velocity and by equilibrium; no analysis given
-//   back over a load overwrites them.
+//   back over a load overwrites them. The buffer's viscosity is one too for
+//   every kind of scans; light-scattering records take theirs from their
+//   headers, and the scans' comes back when scans are loaded after them
+//   (KindAnalyses' scansViscosity holds it meanwhile).
 //
 // Who may keep a copy of these globals: the analyses of the kinds
 // (kind_analysis.cpp, K and C rows), the command's copy and the settings a
@@ -197,6 +200,7 @@
     S(SolutionParams.fVbar20)                \
     S(SolutionParams.fBufferDensity)         \
     S(SolutionParams.fVRho)                  \
+    S(SolutionParams.fRelViscosity)          \
     K(fRT)                                   \
     F(fRT)                                   \
     K(LocalSolventParams)                    \

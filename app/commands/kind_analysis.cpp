@@ -57,10 +57,18 @@ class LoadOfKind final : public KindChange {
         if (!whole_ && changed_) {
             before_.PutBack(window_, KindAnalysis::Whole);
         }
+        if (!whole_) {
+            SolutionParams.fRelViscosity = viscosityBefore_;
+        }
     }
 
     void KindKnown() override {
         kind_ = LoadedDataKind();
+        // Scans after records: the viscosity typed for scans comes back.
+        if (KindAnalyses.live == kLightScatteringData && kind_ != kLightScatteringData &&
+            kind_ != kNothingLoaded && KindAnalyses.scansViscosity) {
+            SolutionParams.fRelViscosity = *KindAnalyses.scansViscosity;
+        }
         if (nothingLoaded_ || KindAnalyses.live == kNothingLoaded || kind_ == KindAnalyses.live) {
             return;
         }
@@ -81,11 +89,18 @@ class LoadOfKind final : public KindChange {
     }
     void Whole() override {
         whole_ = true;
+        // What the model chosen parked of the cell is the cell of these data.
+        BringParkedCellToTheLoad();
         if (kind_ == kNothingLoaded) {
             return;
         }
         if (!nothingLoaded_ && KindAnalyses.live != kNothingLoaded && kind_ != KindAnalyses.live) {
             KindAnalyses.parked.insert_or_assign(KindAnalyses.live, std::move(before_));
+        }
+        // Records after scans, or first: the viscosity typed for scans (or
+        // before any data) waits for the next scans.
+        if (kind_ == kLightScatteringData && KindAnalyses.live != kLightScatteringData) {
+            KindAnalyses.scansViscosity = viscosityBefore_;
         }
         KindAnalyses.parked.erase(kind_);
         KindAnalyses.live = kind_;
@@ -99,6 +114,7 @@ class LoadOfKind final : public KindChange {
   private:
     TXLAWindow* window_;
     const bool nothingLoaded_ = nScans < 1;
+    const float viscosityBefore_ = SolutionParams.fRelViscosity;
     KindAnalysis before_;
     DataKind kind_ = kNothingLoaded;
     std::optional<KindAnalysis> comesBack_;  // the kind's parked analysis

@@ -73,6 +73,10 @@ struct KindAnalysesRecord {
     std::map<unsigned, KindAnalysis> parked;
     // The analysis the program starts with.
     std::optional<KindAnalysis> startUp;
+    // The buffer's viscosity typed for scans (relative to water), held while
+    // light-scattering records, which take theirs from their headers, are
+    // loaded; none before records were loaded.
+    std::optional<float> scansViscosity;
 };
 extern KindAnalysesRecord KindAnalyses;
 

@@ -1,14 +1,17 @@
 #include "app/commands/parked_model_settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/commands/analysis_list.h"
 #include "app/commands/solution_commands.h"
 #include "app/window/txla_window.h"
+#include "data/cell_in_data.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
+#include "data/load_steps.h"
 #include "distributions/contin_nonid.h"
 #include "distributions/distribution_abscissa.h"
 #include "distributions/distribution_grid.h"
@@ -210,6 +213,71 @@ void GiveBackWhatTheModelMoved(TXLAWindow& window) {
     platform::mainWindow().checkItem(kMaxEntItem, bRegMaxEnt != 0);
     CallHook(LoadHooks.showNoiseButtons, &window, FitControl.bFitTINoise || bFitRINoise);
     window.RequestRedraw();
+}
+
+namespace {
+
+// Whether a parked setting is part of the cell.
+bool PartOfTheCell(std::string_view name) {
+#define VELMOR_SETTING_NAME_OF(setting) #setting
+    constexpr std::array<std::string_view, 4> kCell = {
+        VELMOR_SETTING_NAME_OF(Bottom), VELMOR_SETTING_NAME_OF(ModelParams.pValue[kBottomSlot]),
+        VELMOR_SETTING_NAME_OF(FitLeftLim), VELMOR_SETTING_NAME_OF(FitRightLim)};
+#undef VELMOR_SETTING_NAME_OF
+    return std::find(kCell.begin(), kCell.end(), name) != kCell.end();
+}
+
+// Parks a setting of the cell again as it is now, where it was parked.
+template <typename T>
+void ParkAgain(std::string_view name, T& setting) {
+    for (SettingMovedByModel& moved : ContiModelsLeft.movedBySelection) {
+        if (moved.name == name) {
+            moved.putBack = PutBackOf(setting);
+        }
+    }
+}
+#define VELMOR_PARK_AGAIN(setting) ParkAgain(#setting, setting)
+
+}  // namespace
+
+void BringParkedCellToTheLoad() {
+    std::vector<SettingMovedByModel>& moved = ContiModelsLeft.movedBySelection;
+    if (nScans < 1 ||
+        std::none_of(moved.begin(), moved.end(), [](const SettingMovedByModel& setting) {
+            return PartOfTheCell(setting.name);
+        })) {
+        return;
+    }
+    // The model's cell, held while the parked one is brought to the scans.
+    const FitParam bottom = Bottom;
+    const float bottomSlot = ModelParams.pValue[kBottomSlot];
+    const float left = FitLeftLim;
+    const float right = FitRightLim;
+    // The records' lag window is the one their load set from their files.
+    if (!bDlsData) {
+        for (const SettingMovedByModel& setting : moved) {
+            if (PartOfTheCell(setting.name)) {
+                setting.putBack();
+            }
+        }
+        SetScansCellDefaults();
+        if (!CellRefusal(CellAndLimitsNow()).empty()) {
+            Bottom.fValue = 0;
+            FitLeftLim = 0;
+            FitRightLim = 0;
+            SetScansCellDefaults();
+        }
+        ClampFitLimitsToTheScans();
+    }
+    VELMOR_PARK_AGAIN(Bottom);
+    VELMOR_PARK_AGAIN(ModelParams.pValue[kBottomSlot]);
+    VELMOR_PARK_AGAIN(FitLeftLim);
+    VELMOR_PARK_AGAIN(FitRightLim);
+    Bottom = bottom;
+    ModelParams.pValue[kBottomSlot] = bottomSlot;
+    FitLeftLim = left;
+    FitRightLim = right;
+    FollowFitLimits();
 }
 
 std::vector<std::string> SettingsTheModelMoved() {

@@ -86,6 +86,16 @@ void GiveBackDiscreteSpecies();
 // of flags, through one of which every model that parks a setting is left.
 void GiveBackWhatTheModelMoved(TXLAWindow& window);
 
+// At the end of a whole load: what the selected model's selection parked of
+// the cell (the bottom and the fitting limits the electrophoresis column
+// takes) becomes the cell of the data just loaded, as the load gives it
+// without the model: the parked values where the scans can have them, the
+// scans' own defaults for those not set or refused, the limits clamped to
+// the scans. Leaving the model then gives back a cell of the data in place,
+// never one of data loaded before. The model's own cell stays in force.
+// After light-scattering records it is their lag window as their load set it.
+void BringParkedCellToTheLoad();
+
 // The names of the settings the selected model's selection parked, in the
 // order it parked them.
 std::vector<std::string> SettingsTheModelMoved();

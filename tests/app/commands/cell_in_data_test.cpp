@@ -3,7 +3,9 @@
 // with nothing loaded, then the scans of every kind loaded, leaves a cell
 // inside the scans that the Parameters dialog's untouched OK accepts and a
 // Run takes; the check itself is shown on a table of cells against scans of
-// radii 6.0 to 7.2 cm.
+// radii 6.0 to 7.2 cm. A model whose selection parks settings, chosen before
+// the data and then left for c(s) and the discrete model, gives back the
+// cell of the data loaded meanwhile.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -188,6 +190,27 @@ class ModelBeforeTheData : public DataStatesFixture,
         DataStatesFixture::SetUp();
         bWizardMessages = 0;
     }
+
+    // The Run is not refused for the cell: the user stops it with a key once
+    // it is under way (the tables check that it starts, not what it
+    // computes).
+    void ExpectARunThatStarts() {
+        session.clearTranscript();
+        platform::Message key;
+        key.code = ' ';
+        for (const platform::Msg msg : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
+            key.kind = msg;
+            session.postAfterPolls(kPollsBeforeTheKey, key);
+        }
+        try {
+            Run(kRunCommand);
+        } catch (const platform::headless::UnansweredQuestion&) {
+            // The Run asked: it acts.
+        }
+        session.dropPendingAnswers();
+        EXPECT_FALSE(session.shownBox(kFitLimitsConflictText)) << session.transcriptText();
+        EXPECT_FALSE(session.shownBox("meniscus")) << session.transcriptText();
+    }
 };
 
 // The model chosen, the data loaded: the cell lies inside the scans (the
@@ -203,27 +226,50 @@ TEST_P(ModelBeforeTheData, LeavesACellInsideTheDataAndARun) {
     ASSERT_NO_FATAL_FAILURE(Load(state));
     cellchecks::ExpectCellInsideSigmoidScans(state == DataState::LightScattering);
     cellchecks::ExpectUntouchedParametersOkTaken(session, [this](int command) { Run(command); });
-    session.clearTranscript();
-    // The user stops the Run with a key once it is under way: the table
-    // checks that it is not refused, not what it computes.
-    platform::Message key;
-    key.code = ' ';
-    for (const platform::Msg msg : {platform::Msg::KeyDown, platform::Msg::KeyUp}) {
-        key.kind = msg;
-        session.postAfterPolls(kPollsBeforeTheKey, key);
-    }
-    try {
-        Run(kRunCommand);
-    } catch (const platform::headless::UnansweredQuestion&) {
-        // The Run asked: it acts.
-    }
-    session.dropPendingAnswers();
-    EXPECT_FALSE(session.shownBox(kFitLimitsConflictText)) << session.transcriptText();
-    EXPECT_FALSE(session.shownBox("meniscus")) << session.transcriptText();
+    ExpectARunThatStarts();
 }
 
 INSTANTIATE_TEST_SUITE_P(StartedProgram, ModelBeforeTheData,
                          ::testing::Combine(::testing::ValuesIn(ModelsChosenBeforeTheData()),
+                                            ::testing::ValuesIn(kEveryKind)),
+                         [](const auto& info) {
+                             return "Model" + std::to_string(std::get<0>(info.param)) + "On" +
+                                    DataStateTestName(std::get<1>(info.param));
+                         });
+
+// The models whose selection parks settings of the analysis (the cell of
+// the electrophoresis column, the parametrization, the noise fits, the
+// grid's resolution and confidence level), given back when they are left.
+constexpr int kModelsThatPark[] = {291, 227, 893, 197, 267, 284, 523, 288, 292, 511, 887, 603};
+
+class ParkingModelBeforeTheData : public ModelBeforeTheData {};
+
+// The model chosen, the data loaded, then c(s) and the discrete model: what
+// the model's selection parked and gives back as it is left is the analysis
+// of the data loaded while it was chosen, so each of the two models finds a
+// cell inside the data and a Run that starts.
+TEST_P(ParkingModelBeforeTheData, LeftForCofSAndTheDiscreteModelLeavesACellOfTheData) {
+    const auto [id, state] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(
+        modelchoice::ChooseAnswering(session, id, [this](int command) { Run(command); }));
+    session.dropPendingAnswers();
+    ASSERT_NO_FATAL_FAILURE(Load(state));
+    for (const int next : {275, 198}) {
+        session.clearTranscript();
+        try {
+            Run(next);
+        } catch (const platform::headless::UnansweredQuestion&) {
+            // The model asks for its settings: it is chosen.
+        }
+        session.dropPendingAnswers();
+        SCOPED_TRACE("then model " + std::to_string(next));
+        cellchecks::ExpectCellInsideSigmoidScans(state == DataState::LightScattering);
+        ExpectARunThatStarts();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedProgram, ParkingModelBeforeTheData,
+                         ::testing::Combine(::testing::ValuesIn(kModelsThatPark),
                                             ::testing::ValuesIn(kEveryKind)),
                          [](const auto& info) {
                              return "Model" + std::to_string(std::get<0>(info.param)) + "On" +

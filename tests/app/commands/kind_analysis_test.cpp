@@ -828,6 +828,45 @@ TEST_F(KindsInUse, TheSampleConstantsTypedWithOneKindHoldForEveryKind) {
     }
 }
 
+// The buffer's viscosity typed under c(s) with one kind of scans holds for
+// every other kind of scans loaded after it, as vbar and density do; the
+// light-scattering records take theirs from their headers, and the scans'
+// comes back when scans are loaded after them.
+TEST_F(KindsInUse, TheViscosityTypedWithOneKindOfScansHoldsForEveryKindOfScans) {
+    constexpr double kPoisePerRelViscosity = 0.01002;
+    double poise = 0.0110;
+    for (DataState typedWith : kScanKinds) {
+        SCOPED_TRACE(std::string("typed with ") + DataStateName(typedWith));
+        ASSERT_NO_FATAL_FAILURE(Load(typedWith));
+        Run(275);
+        session.dropPendingAnswers();
+        ASSERT_EQ(bModelContinuousInS, 1) << session.transcriptText();
+        poise += 0.0005;
+        char typed[16];
+        std::snprintf(typed, sizeof typed, "%.4f", poise);
+        session.dialog([&](platform::Transfer& record) {
+            runfittest::EnterCofS(record);
+            ParamsText(record, 426) = typed;
+        });
+        Run(212);
+        session.dropPendingAnswers();
+        const float relative = SolutionParams.fRelViscosity;
+        ASSERT_NEAR(relative, poise / kPoisePerRelViscosity, 1e-5) << session.transcriptText();
+        for (DataState kind : kKindsOfData) {
+            SCOPED_TRACE(DataStateName(kind));
+            ASSERT_NO_FATAL_FAILURE(Load(kind));
+            if (kind == DataState::LightScattering) {
+                // The records' own, from their headers.
+                EXPECT_NEAR(SolutionParams.fRelViscosity,
+                            pDlsHeaders[1].fViscosity / kPoisePerRelViscosity, 1e-3);
+                EXPECT_NE(SolutionParams.fRelViscosity, relative);
+            } else {
+                EXPECT_FLOAT_EQ(SolutionParams.fRelViscosity, relative);
+            }
+        }
+    }
+}
+
 // Electrophoresis scans fitted and Run under their model, then loaded again
 // with the analysis the Fit left taken ("load previous analysis?" Yes),
 // straight or after records: the electrophoresis model runs, and its Run
