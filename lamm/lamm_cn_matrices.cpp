@@ -200,7 +200,14 @@ void CLammIdeal::Tridag(const double* lower, const double* diag, const double* u
     if (result == kTridiagonalSolved) {
         return;
     }
-    ShowTridiagonalFailure(result);
+    ReportSingularPivot(result);
+}
+
+void CLammIdeal::ReportSingularPivot(TridiagonalResult result) {
+    if (!bSingularPivotShown) {
+        ShowTridiagonalFailure(result);
+        bSingularPivotShown = 1;
+    }
     bSingularMatrix = 1;
 }
 

@@ -25,6 +25,7 @@
 #include "lamm/cosolute_settings.h"
 #include "lamm/lamm_main_scheme_state.h"
 #include "lamm/lamm_settings.h"
+#include "lamm/lamm_tridiag.h"
 #include "lamm/nonideal_settings.h"
 
 class CRotorSpeedProfile;
@@ -220,6 +221,9 @@ class CLammIdeal : public LammSettings,
     // pivot is reported in a box and sets bSingularMatrix.
     void Tridag(const double* lower, const double* diag, const double* upper, const double* rhs,
                 double* out, int n);
+    // A zero pivot of a step's system: sets bSingularMatrix and shows its box
+    // once in a solve, however many of the solve's attempts meet one.
+    void ReportSingularPivot(TridiagonalResult result);
     void SolveStepMatrix(const double* lower, const double* rhs, double* out, int n) const;
     void CrankNicolsonStep(double dt);
 
@@ -298,6 +302,7 @@ class CLammIdeal : public LammSettings,
     int bHitOutputTime = 0;
     double fNextOutputTime = 0;
     int bSingularMatrix = 0;
+    int bSingularPivotShown = 0;  // the zero-pivot box was shown in this solve
     int bDiscretizationError = 0;
     std::uint8_t bSteadyStop = 0;
 

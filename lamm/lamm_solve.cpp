@@ -109,6 +109,7 @@ int CLammIdeal::Solve() {
     // Failure flags describe this solve only.
     bDiscretizationError = 0;
     bSingularMatrix = 0;
+    bSingularPivotShown = 0;
     AllocateScanWork();
     InitRotorSpeed();
     ChooseScheme();

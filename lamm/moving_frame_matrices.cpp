@@ -294,7 +294,6 @@ void MovingFrameScheme::PrepareFrameStep() {
         frameSolver_.Factor(frameLhs_[0].data(), frameLhs_[1].data(), frameLhs_[2].data(), n_);
     prepared_ = result == kTridiagonalSolved;
     if (!prepared_) {
-        ShowTridiagonalFailure(result);
-        lamm_.bSingularMatrix = 1;
+        lamm_.ReportSingularPivot(result);
     }
 }

@@ -13,7 +13,6 @@
 #include "lamm/moving_frame_scheme.h"
 #include "lamm/scheme_step_control.h"
 #include "lamm/tridiagonal_product.h"
-#include "numerics/error_box.h"
 
 namespace {
 
@@ -279,9 +278,7 @@ void MovingFrameScheme::SolveGeneral(double tau, double dt) {
         TridiagonalFactorSolve(lhs_[0].data(), lhs_[1].data(), lhs_[2].data(), y_.data(), l.pConc,
                                gam_.data(), bet_.data(), n_, 1);
     if (result != kTridiagonalSolved) {
-        ErrorBox(result == kTridiagonalFirstPivotZero ? "Error 1 in tridag" : "Error 2 in tridag",
-                 0);
-        l.bSingularMatrix = 1;
+        l.ReportSingularPivot(result);
         std::copy(old_.begin() + 1, old_.begin() + n_ + 1, l.pConc + 1);
     }
 }

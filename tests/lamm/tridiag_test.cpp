@@ -87,7 +87,7 @@ TEST(Tridiagonal, ActiveRangeEqualsTheFullSolveAboveDepletedRows) {
     }
 }
 
-TEST(Tridiagonal, ZeroPivotsAreReportedAndSetTheSingularFlag) {
+TEST(Tridiagonal, ZeroPivotsAreReportedOnceInASolveAndSetTheSingularFlag) {
     platform::headless::Session session;
     const struct {
         double b1, a2c1;  // the second pivot is b2 - a2 c1 / b1 with b2 = 1
@@ -103,8 +103,12 @@ TEST(Tridiagonal, ZeroPivotsAreReportedAndSetTheSingularFlag) {
         double u[4] = {0, 1, 1, 0};
         double r[4] = {0, 1, 2, 3};
         double x[4] = {};
-        lamm.Tridag(a, b, u, r, x, 3);
-        EXPECT_EQ(lamm.bSingularMatrix, 1) << c.message;
+        // The solve's retries meet the pivot again: the box stays one.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            lamm.bSingularMatrix = 0;
+            lamm.Tridag(a, b, u, r, x, 3);
+            EXPECT_EQ(lamm.bSingularMatrix, 1) << c.message << ", attempt " << attempt;
+        }
         EXPECT_TRUE(session.shownBox(c.message)) << session.transcriptText();
         EXPECT_EQ(session.events(platform::headless::Event::Kind::Box).size(), 1u);
     }
