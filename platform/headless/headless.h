@@ -85,6 +85,10 @@ struct Event {
     DialogTemplate dialog;                    // dialogs: the template shown
 };
 
+// Whether the event asked the user something: a box with more than OK, a
+// prompt, a dialog, a file, print or page set-up dialog, a text window.
+bool IsQuestion(const Event& e);
+
 class Session : public Backend {
   public:
     Session();

@@ -269,6 +269,23 @@ std::string transcriptLines(const std::vector<Event>& events) {
     return out.empty() ? "  (nothing shown)\n" : out;
 }
 
+bool IsQuestion(const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Box:
+            return e.buttons != Buttons::Ok;
+        case Event::Kind::Prompt:
+        case Event::Kind::Dialog:
+        case Event::Kind::OpenDialog:
+        case Event::Kind::SaveDialog:
+        case Event::Kind::TextWindow:
+        case Event::Kind::PrintDialog:
+        case Event::Kind::PrinterSetup:
+            return true;
+        default:
+            return false;
+    }
+}
+
 Session::Session() : impl_(std::make_unique<Impl>()) {
     impl_->folder = uniqueFolder(Backend::tempFolder());
     impl_->temp = impl_->folder + "/system-temp";

@@ -58,6 +58,7 @@
 namespace workflowexplorer {
 
 using platform::headless::Event;
+using platform::headless::IsQuestion;
 using platform::headless::Session;
 
 // The input's bytes, read one at a time; past the end every byte reads 0.
@@ -301,23 +302,6 @@ inline std::string Joined(const std::vector<std::string>& items) {
         text += (text.empty() ? "" : ", ") + item;
     }
     return text;
-}
-
-inline bool IsQuestion(const Event& e) {
-    switch (e.kind) {
-        case Event::Kind::Box:
-            return e.buttons != platform::Buttons::Ok;
-        case Event::Kind::Prompt:
-        case Event::Kind::Dialog:
-        case Event::Kind::OpenDialog:
-        case Event::Kind::SaveDialog:
-        case Event::Kind::TextWindow:
-        case Event::Kind::PrintDialog:
-        case Event::Kind::PrinterSetup:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // Whether the user took what the question offered (Yes, OK, an entry).

@@ -42,6 +42,7 @@
 namespace {
 
 using platform::headless::Event;
+using platform::headless::IsQuestion;
 
 constexpr DataState kEveryKind[] = {DataState::Nothing,      DataState::Velocity,
                                     DataState::Equilibrium,  DataState::LightScattering,
@@ -378,20 +379,6 @@ class EveryKind : public DataStatesFixture,
     std::vector<int> declinable_;
 
   private:
-    static bool IsQuestion(const Event& e) {
-        switch (e.kind) {
-            case Event::Kind::Box:
-                return e.buttons != platform::Buttons::Ok;
-            case Event::Kind::Prompt:
-            case Event::Kind::Dialog:
-            case Event::Kind::OpenDialog:
-            case Event::Kind::SaveDialog:
-            case Event::Kind::TextWindow:
-                return true;
-            default:
-                return false;
-        }
-    }
     // A Run or Fit leaves its parameters in the data folder's temporary
     // parameter file, which the next load offers to restore: each command
     // finds the data as a first load leaves them.
