@@ -479,6 +479,9 @@ class GeometryCommandsTable : public ModelRunFixture {
             Bottom.fValue = 7.2f;
         }
         FitControl.bParamsAsM = 1;
+        // The baseline as at start-up: the records' load solves it linearly,
+        // and with no kind's analysis parked nothing gives that back.
+        bLinearBaseline = 0;
         bAutoFEAlgorithm = bClaverie = 1;
         bMovingHat = 0;
         bConstantInitialDist = 0;
