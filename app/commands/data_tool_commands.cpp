@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/commands/cannot_act.h"
 #include "app/window/txla_window.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -86,6 +87,24 @@ NumberField FirstRadiusField(const char* name, const LoadedRadii& radii) {
     return {.name = name, .low = radii.smallest / 2, .high = radii.largest};
 }
 
+// A first radius is asked only when the scans leave a range for it: scans
+// whose radii lie at or below 0, or that end below half their first radius,
+// leave none, and a prompt no value can pass would be asked again without
+// end. Says why and returns true when there is no range; the command then
+// ends before it asks anything.
+bool NoRoomForTheFirstRadius(const NumberField& field, const char* command) {
+    if (field.low > 0 && field.low <= field.high) {
+        return false;
+    }
+    SayCannotAct(command,
+                 FormatText("the loaded scans leave no radius to enter for %s: it must be at least "
+                            "half their smallest first radius (%g cm), at most their largest last "
+                            "radius (%g cm) and above 0 cm. Load the scans again; nothing is "
+                            "changed.",
+                            field.name, double(field.low), double(field.high)));
+    return true;
+}
+
 // Light-scattering records are changed in memory only: the raw data set is
 // saved for scans alone, so no save is offered; the box says what the tool
 // did to the records and that they stay unsaved.
@@ -100,8 +119,9 @@ void SayRecordsChanged(const char* caption, const std::string& what) {
 }  // namespace
 
 void TXLAWindow::OfferToSaveData(const char* question) {
+    // The scans saved are the set's data from now on: a reload reads them.
     if (AskDataTool(question, "SAVE NEW DATA") == platform::IdYes) {
-        CmSaveRawDataSet();
+        SaveRawDataSetAsked(true);
     }
 }
 
@@ -115,15 +135,18 @@ void TXLAWindow::CmInvertRawData() {
 
 void TXLAWindow::CmCorrectRadialCalibration() {
     const char* caption = "RECALIBRATE RADIUS";
+    // Transitions that collapse or mirror the radii, or scale them by more
+    // than any miscalibration does, are refused before anything changes.
+    const NumberField leftField = FirstRadiusField("the left transition", RadiiOfTheScans());
+    if (NoRoomForTheFirstRadius(leftField, "Correct erroneous IF radial calibration")) {
+        return;
+    }
     platform::messageBox(
         "correct radial calibration in interference requires location of the \n transition from "
         "fringes to grey in the counterbalance image.\nIf the transition grey-black has been used "
         "erroneously, please \nenter the estimated radial positions of these points: \n(accept "
         "defaults if not known)",
         caption);
-    // Transitions that collapse or mirror the radii, or scale them by more
-    // than any miscalibration does, are refused before anything changes.
-    const NumberField leftField = FirstRadiusField("the left transition", RadiiOfTheScans());
     const char* rightPrompt = "right transition grey-black was at";
     float left = 5.9f, right = 7.1f;
     if (!EnterCheckedFloat(nullptr, leftField, &left, left, true,
@@ -208,6 +231,17 @@ void TXLAWindow::CmAddSubtractSimulatedData() {
 
 void TXLAWindow::CmMirrorImage() {
     const char* caption = "MIRROR DATA";
+    // The reference radii are where the cell's references appear, inside or
+    // outside the sample's radii (5.85 and 7.15 cm mirror a sample of 6.0 to
+    // 7.0 cm onto itself). The second lies beyond the first, and far enough
+    // out that the mirrored radii r1 + r2 - r stay above 0, and no farther
+    // out than twice the largest radius of the scans: no reference of a cell
+    // lies there.
+    const LoadedRadii radii = RadiiOfTheScans();
+    const NumberField first = FirstRadiusField("the first reference radius", radii);
+    if (NoRoomForTheFirstRadius(first, "Mirror Image of Raw Data")) {
+        return;
+    }
     platform::BoxStyle okCancel;
     okCancel.buttons = platform::Buttons::OkCancel;
     if (platform::messageBox(
@@ -219,14 +253,6 @@ void TXLAWindow::CmMirrorImage() {
             caption, okCancel) != platform::IdOk) {
         return;
     }
-    // The reference radii are where the cell's references appear, inside or
-    // outside the sample's radii (5.85 and 7.15 cm mirror a sample of 6.0 to
-    // 7.0 cm onto itself). The second lies beyond the first, and far enough
-    // out that the mirrored radii r1 + r2 - r stay above 0, and no farther
-    // out than twice the largest radius of the scans: no reference of a cell
-    // lies there.
-    const LoadedRadii radii = RadiiOfTheScans();
-    const NumberField first = FirstRadiusField("the first reference radius", radii);
     float r1 = kCalibrationLeft, r2 = kCalibrationRight;
     if (!EnterCheckedFloat(nullptr, first, &r1, r1, true, "first reference radius (cm)", caption)) {
         return;
