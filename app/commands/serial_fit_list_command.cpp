@@ -123,7 +123,9 @@ void RunListSeries(TXLAWindow& window, serial_series::SeriesUnderWay& series, Li
         const std::string& list = sets[k].list;
         serial_series::ShowAt(300, 240, FormatText("#%d: next %s", number, list.c_str()));
         std::optional<serial_series::SetResultsUnderWay> results;
-        if (!serial_series::LoadListSet(window, series, list, sets[k].filesTag, results)) {
+        if (!serial_series::LoadListSet(
+                window, series, [&list] { return LoadListFile(list); }, sets[k].filesTag,
+                results)) {
             // The set loaded before stays; nothing is written for this one.
             skipped.Add(list);
             continue;

@@ -29,6 +29,7 @@
 #include "fitting/serial_list_sets.h"
 #include "numerics/arrays.h"
 #include "numerics/error_box.h"
+#include "numerics/escape_key.h"
 #include "numerics/text_file.h"
 #include "platform/replace_file.h"
 #include "platform/system.h"
@@ -238,25 +239,20 @@ bool ReadSerialFitLists(MonitoredSeries& series) {
     return true;
 }
 
-// Writes the list file of a set's scan files ("list" with the extension of
-// its first file, in its folder) and returns its path; empty when it could
-// not be written (said). Sets of one folder and extension share this name,
-// so each set's list is written just before the set loads.
-std::string BuildSerialFitList(TXLAWindow& window, const MonitoredSet& set) {
-    InitFileNameTables();
-    pppFileNameTables[1] = set.files;
-    piFileNameTableCount[1] = static_cast<int>(set.files.size());
-    nFileNameTables = 1;
-    std::string path;
-    WriteFileNameTableLists(&window, &path);
-    FreeFileNameTables();
-    return path;
+// Makes a set's scan files the file list, as a list file of them would
+// (their folder the data folder, every file taken). No list file is
+// written: sets of one folder and extension would share one name, "list"
+// with their extension, and a user's own list of that name, or that of a
+// set not loaded in the end, would be replaced.
+void BuildSerialFitList(const MonitoredSet& set) {
+    FreeFileList();
+    ppListFiles.emplace_back();
+    ppListFiles.insert(ppListFiles.end(), set.files.begin(), set.files.end());
+    nListFiles = static_cast<int>(set.files.size());
+    szDataFolder = FolderOfPath(set.files.front());
+    nLoadEveryNth = 1;
 }
 
-// Fits the sets in order and records each written one's rmsd, meniscus and
-// f/f0. A set that cannot be loaded (its list, or a damaged scan) is
-// skipped: the set loaded before stays and the series goes on; so is a set
-// whose Run ended without a result of its own.
 // The tag of each set's result files: its name, where another set's scans
 // share their folder and extension (see SetFilesTags).
 std::vector<std::string> MonitoredFilesTags(const MonitoredSeries& series) {
@@ -270,20 +266,38 @@ std::vector<std::string> MonitoredFilesTags(const MonitoredSeries& series) {
     return SetFilesTags(results, names);
 }
 
+// Fits the sets in order and records each written one's rmsd, meniscus and
+// f/f0. A set that cannot be loaded (its list, or a damaged scan) is
+// skipped: the set loaded before stays and the series goes on; so is a set
+// whose Run ended without a result of its own. Escape, taken before a set
+// or by any computation of the set before, ends the series there.
 void FitSets(TXLAWindow& window, serial_series::SeriesUnderWay& underWay,
              const serial_series::ListSetPlan& plan, MonitoredSeries& series) {
     const std::vector<std::string> tags = MonitoredFilesTags(series);
+    // Escape ends the series after the set under way, whichever computation
+    // took the key.
+    bEscapePressed = 0;
     for (std::size_t j = 0; j < series.sets.size(); ++j) {
         series.finished = j;
         MonitoredSet& set = series.sets[j];
-        const std::string list = series.listMode ? set.listPath : BuildSerialFitList(window, set);
+        if (EscapePressedSinceLastLook()) {
+            underWay.Stopped();
+            return;
+        }
         // A name given with a folder still names files beside the set's data.
         const std::string name = NameOfPath(set.name);
         const std::string dfr = "dfr" + name + ".txt";
         const std::string dist = "dist" + name + ".txt";
         std::optional<serial_series::SetResultsUnderWay> results;
-        if (list.empty() ||
-            !serial_series::LoadListSet(window, underWay, list, tags[j], results, {dfr, dist})) {
+        const auto takeList = [&series, &set] {
+            if (series.listMode) {
+                return LoadListFile(set.listPath);
+            }
+            BuildSerialFitList(set);
+            return true;
+        };
+        if (!serial_series::LoadListSet(window, underWay, takeList, tags[j], results,
+                                        {dfr, dist})) {
             series.skipped.Add(NameInBox(series, set));
             continue;
         }

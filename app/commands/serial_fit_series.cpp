@@ -501,12 +501,12 @@ ListSeriesUnderWay::~ListSeriesUnderWay() {
     }
 }
 
-bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& list,
+bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::function<bool()>& takeList,
                  const std::string& filesTag, std::optional<SetResultsUnderWay>& results,
                  const std::vector<std::string>& more) {
     const std::string folder = szDataFolder;
     const int step = nLoadEveryNth;
-    if (!LoadListFile(list)) {
+    if (!takeList()) {
         return false;
     }
     const SerialSetNames names = SerialSetNamesOf(ppListFiles[1], filesTag);

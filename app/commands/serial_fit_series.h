@@ -241,12 +241,13 @@ class ListSeriesUnderWay {
     ScopedValue<FluorescenceSignalOptionsRecord> fds_{FluorescenceSignalOptions};
 };
 
-// Reads the list file into the file list and loads its scans in batch mode,
-// with `results` watching the set from before its load (its result files
-// named with `filesTag`, SerialSetNames; `more` as there); false when the
-// list cannot be read or its scans not loaded: the set loaded before then
-// stays, with its folder and file list.
-bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::string& list,
+// Makes a set's scans the file list (`takeList`: a list file read into it,
+// or the scans put there without a file) and loads them in batch mode, with
+// `results` watching the set from before its load (its result files named
+// with `filesTag`, SerialSetNames; `more` as there); false when `takeList`
+// fails or the scans do not load: the set loaded before then stays, with its
+// folder and file list.
+bool LoadListSet(TXLAWindow& window, SeriesUnderWay& series, const std::function<bool()>& takeList,
                  const std::string& filesTag, std::optional<SetResultsUnderWay>& results,
                  const std::vector<std::string>& more = {});
 // A loaded set of a series by list files: its title, its own previous

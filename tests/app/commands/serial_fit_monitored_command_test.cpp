@@ -1,10 +1,9 @@
 // "Serialize Fit With PYLIX Monitoring" (923) as a user meets it, with a
-// stand-in "PYLIX/PYLIX": a script that, started in its watch mode on the
-// data folder, writes the file of sets the test gave it. The series waits
-// for that file in pauses the test makes instant; the stand-in runs at the
-// second pause, as PYLIX would write the file a moment after the user's OK.
+// stand-in for PYLIX that writes the file of sets the test gave it
+// (pylix_stand_in_fixture.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +16,10 @@
 #include "app/commands/serial_fit_series.h"
 #include "app/window/plot_programs.h"
 #include "app/window/program_paths.h"
+#include "data/file_list.h"
 #include "fitting/rmsd.h"
 #include "platform/window.h"
-#include "tests/app/commands/serial_fit_fixture.h"
+#include "tests/app/commands/pylix_stand_in_fixture.h"
 #include "tests/support/two_species_velocity_data.h"
 
 namespace {
@@ -29,61 +29,8 @@ using platform::IdNo;
 using platform::IdYes;
 using platform::headless::Event;
 
-class SerialFitWithPylix : public serialtest::SerialFitFixture {
+class SerialFitWithPylix : public serialtest::PylixStandInInstantPauses {
   protected:
-    void SetUp() override {
-        SerialFitFixture::SetUp();
-        keptPause_ = serial_series::MonitoredSeriesPause;
-        CountPauses();
-    }
-    // Pauses that take no time, counted; the stand-in runs at the given one.
-    void CountPauses() {
-        serial_series::MonitoredSeriesPause = [this] {
-            ++pauses;
-            if (pauses == runStandInAt) {
-                RunStandIn();
-            }
-            return false;
-        };
-    }
-    void TearDown() override {
-        serial_series::MonitoredSeriesPause = keptPause_;
-        SerialFitFixture::TearDown();
-    }
-
-    // The stand-in: with "--watchlist" it writes listOfLists.txt, else
-    // toBeProcessed.txt, into the folder it watches, copying sets.txt.
-    void InstallStandIn(const std::string& sets) {
-        const std::string dir = szShippedFolder + "PYLIX/";
-        fs::create_directories(dir);
-        std::ofstream(dir + "PYLIX")
-            << "#!/bin/sh\n"
-               "[ \"$1\" = --cofs ] || exit 2\n"
-               "case \"$2\" in --watchlist) out=listOfLists.txt ;; --watch) "
-               "out=toBeProcessed.txt ;; *) exit 2 ;; esac\n"
-               "cp \"$(dirname \"$0\")/sets.txt\" \"$3/$out\"\n";
-        fs::permissions(dir + "PYLIX", fs::perms::owner_all);
-        std::ofstream(dir + "sets.txt") << sets;
-    }
-    // Runs the program the command started, with the arguments it gave.
-    void RunStandIn() {
-        const auto started = session.events(Event::Kind::StartProgram);
-        ASSERT_EQ(started.size(), 1u);
-        std::string command;
-        for (const std::string& arg : started[0].argv) {
-            command += "'" + arg + "' ";
-        }
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
-    // Cell `cell`'s eight scans copied under the prefix as "<prefix>0000k.ra1".
-    void CopyCell(int cell, const std::string& prefix) {
-        for (int k = 1; k <= 8; ++k) {
-            const std::string name = "0000" + std::to_string(k);
-            fs::copy_file(folder + name + ".ra" + std::to_string(cell),
-                          folder + prefix + name + ".ra1");
-        }
-    }
     // The weight-average s of a distribution file's rows (s, c).
     double MeanSOf(const std::string& name) const {
         std::ifstream in(folder + name);
@@ -112,12 +59,6 @@ class SerialFitWithPylix : public serialtest::SerialFitFixture {
     void RunOnlySeries() {
         session.answer(IdNo, "fit each set?").answer(IdNo, "restore previous params if available?");
     }
-
-    int pauses = 0;
-    int runStandInAt = 2;
-
-  private:
-    std::function<bool()> keptPause_;
 };
 
 // Refusals before PYLIX starts leave nothing; once it watches, a file of sets
@@ -208,6 +149,9 @@ TEST_F(SerialFitWithPylix, SetsOfScanNumbersAreEachRunOnTheirOwnScans) {
     std::ofstream(folder + "toBeProcessed.txt") << "old";
     std::ofstream(folder + "toBeProcessed(1).txt") << "older";
     std::ofstream(folder + "SerialFit.pptx") << "slides";
+    const std::string userList =
+        "newformat n=1\n" + folder.substr(0, folder.size() - 1) + "\n00001.ra1\n00002.ra1\n";
+    WriteFile(folder + "list.ra1", userList);
     InstallStandIn("a_ ra1 1 8 1\nb_ ra1 1 8 2\nb_ ra1 1 8 0");
     session.answer(IdYes, "Are currently loaded data part of the series")
         .answer(IdNo, "look for existing series of lists?");
@@ -230,10 +174,17 @@ TEST_F(SerialFitWithPylix, SetsOfScanNumbersAreEachRunOnTheirOwnScans) {
     EXPECT_TRUE(Exists("dfrb_ra1.txt"));
     const std::string distB = Text("distb_ra1.txt");
     EXPECT_EQ(distB.substr(distB.size() - 18), "-999.999 -999.999\n");
-    // b_ by steps of two: scans 1, 3, 5, 7 and the last, 8.
-    EXPECT_EQ(Text("list.ra1"), "newformat n=1\n" + folder.substr(0, folder.size() - 1) +
-                                    "\nb_00001.ra1\nb_00003.ra1\nb_00005.ra1\nb_00007.ra1\n"
-                                    "b_00008.ra1\n");
+    // The last set stays loaded: b_ by steps of two, scans 1, 3, 5, 7 and
+    // the last, 8.
+    ASSERT_EQ(nListFiles, 5);
+    for (const int k : {1, 3, 5, 7, 8}) {
+        EXPECT_TRUE(std::count(ppListFiles.begin(), ppListFiles.end(),
+                               folder + "b_0000" + std::to_string(k) + ".ra1") == 1)
+            << k;
+    }
+    // The user's list of the scans loaded before is theirs: the series loads
+    // its sets without writing a list of them.
+    EXPECT_EQ(Text("list.ra1"), userList);
 
     const auto finis = DistFinis();
     ASSERT_EQ(finis.size(), 2u);
