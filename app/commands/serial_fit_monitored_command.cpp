@@ -345,15 +345,26 @@ void RunSerialFitSeries(TXLAWindow& window, MonitoredSeries& series) {
 
 // "distFinis.txt", a line for every set of the table: it ends PYLIX's
 // watch, which may count on a line per set. Sets skipped or not reached
-// carry fields that no result holds. The text that says it could not be
-// written; empty when it was.
-std::string WriteDistFinis(MonitoredSeries& series) {
+// carry fields that no result holds. `text` says what was written in its
+// place (an earlier series' file is replaced), or that it could not be.
+struct DistFinis {
+    bool written = false;
+    std::string text;
+};
+DistFinis WriteDistFinis(MonitoredSeries& series) {
     const std::string path = series.folder + "distFinis.txt";
+    const std::size_t lines = series.sets.size();
     const bool written = platform::replaceFileWhole(path, DistFinisText(series.sets)).ok;
     series.sets.clear();
-    return written ? std::string()
-                   : "Attention: could not open " + path +
-                         " - please create manually to stop PYLIX's watch";
+    if (!written) {
+        return {false, "Attention: could not open " + path +
+                           " - please create manually to stop PYLIX's watch"};
+    }
+    if (lines == 0) {
+        return {true, path + " was written without a line, which ends PYLIX's watch"};
+    }
+    return {true, path + " was written with a line for every set (" + std::to_string(lines) +
+                      "), -1 in each field of a set without a result, which ends PYLIX's watch"};
 }
 
 // The sets the series left, under way when it ended or not reached, for
@@ -382,7 +393,7 @@ void TXLAWindow::CmSerializeFitWithPylixMonitoring() {
         NameLeftSets(series);
         std::string text = failure.what();
         for (const std::string& more :
-             {series.skipped.Text(), started ? WriteDistFinis(series) : std::string()}) {
+             {series.skipped.Text(), started ? WriteDistFinis(series).text : std::string()}) {
             if (!more.empty()) {
                 text += "\n" + more;
             }
@@ -392,12 +403,23 @@ void TXLAWindow::CmSerializeFitWithPylixMonitoring() {
         }
         throw NumericalFailure(text);
     }
-    // Once PYLIX watches, every way out ends its watch.
+    // Once PYLIX watches, every way out ends its watch. A series that did
+    // not write every set of its table says, with the sets it left, what its
+    // end file now holds in place of an earlier one.
     NameLeftSets(series);
+    const bool everySetWritten =
+        !series.sets.empty() && std::all_of(series.sets.begin(), series.sets.end(),
+                                            [](const MonitoredSet& set) { return set.written; });
+    std::string text = series.skipped.Text();
     if (started) {
-        if (const std::string unwritten = WriteDistFinis(series); !unwritten.empty()) {
-            Error("\n\a" + unwritten);
+        const DistFinis finis = WriteDistFinis(series);
+        if (!finis.written) {
+            Error("\n\a" + finis.text);
+        } else if (!everySetWritten) {
+            text += (text.empty() ? "" : "\n") + finis.text;
         }
     }
-    series.skipped.Say();
+    if (!text.empty()) {
+        platform::messageBox(text, kCaption);
+    }
 }

@@ -126,9 +126,7 @@ std::optional<std::string> ContentsOf(const std::string& path) {
 
 SetResultsUnderWay::SetResultsUnderWay(const SerialSetNames& names,
                                        const std::vector<std::string>& more)
-    : set_(names.Path("*")),
-      monteCarloFolder_(MonteCarloFolder(names)),
-      failuresBefore_(std::uncaught_exceptions()) {
+    : set_(names.Path("*")), monteCarloFolder_(MonteCarloFolder(names)) {
     // The files a Run writes beside the data go to the folder the set loads
     // into, under the extension of its scans. Two are each Run's own and no
     // result of the set: "ScanRms.dat", the rms of each scan, rewritten by
@@ -163,7 +161,7 @@ SetResultsUnderWay::SetResultsUnderWay(const SerialSetNames& names,
 }
 
 SetResultsUnderWay::~SetResultsUnderWay() {
-    if (std::uncaught_exceptions() == failuresBefore_) {
+    if (kept_) {
         return;
     }
     std::error_code error;
@@ -174,7 +172,9 @@ SetResultsUnderWay::~SetResultsUnderWay() {
         std::filesystem::remove(path, error);
     }
     for (const auto& [path, contents] : replaced_) {
-        WriteFileWhole(path, contents);
+        if (ContentsOf(path) != contents) {
+            WriteFileWhole(path, contents);
+        }
     }
 }
 
@@ -202,8 +202,9 @@ SeriesUnderWay::SetBefore::~SetBefore() {
     platform::mainWindow().setTitle(title);
 }
 
-void SeriesUnderWay::SetWritten(const SetResultsUnderWay& results) {
+void SeriesUnderWay::SetWritten(SetResultsUnderWay& results) {
     results.CheckWritten();
+    results.Keep();
     if (!setWithoutStatistics_) {
         ++written_;
     }

@@ -42,10 +42,10 @@ class SeriesUnderWay {
 
     // A key stopped the series.
     void Stopped() { stopped_ = true; }
-    // The results of one more set were written; a write of the set that
-    // failed ends the series (SetResultsUnderWay::CheckWritten). A set
-    // without its Monte-Carlo statistics is not counted as written whole.
-    void SetWritten(const SetResultsUnderWay& results);
+    // The results of one more set were written, and stay; a write of the
+    // set that failed ends the series (SetResultsUnderWay::CheckWritten). A
+    // set without its Monte-Carlo statistics is not counted as written whole.
+    void SetWritten(SetResultsUnderWay& results);
     // The set under way has no Monte-Carlo statistics (a key stopped them,
     // or they failed): the series' box at its end names its missing file.
     void WithoutStatistics(const std::string& file);
@@ -166,14 +166,18 @@ void WriteMonteCarloIntegrals(TXLAWindow& window, SeriesUnderWay& series,
 // ".corvane") for the sibling program.
 void WriteSetEndFiles(TXLAWindow& window, const SerialSetNames& names);
 
-// One loaded set of a series from its Run to its last result file: when a
-// numerical failure ends the set on its way (in its Run or Fit, its
-// integration or its Monte-Carlo statistics), nothing of it stays: of its
-// files (its results, the Monte-Carlo folder, the files every Run writes
-// beside the data) those it made go, and those it replaced (an earlier set's
-// of the same folder and extension) come back. `more` names result files of
-// the series' own in the set's folder. Made before the set loads, since a
-// load runs the set.
+// One set of a series from before its load to its last result file: a set
+// the series does not count as written (one that does not load, one whose
+// Run ends without a result of its own, one a key or a numerical failure
+// stops on its way, in its Run or Fit, its integration or its Monte-Carlo
+// statistics) leaves nothing: of its files (its results, the Monte-Carlo
+// folder, its parameter file and the files every Run writes beside the
+// data) those it made go, and those it replaced (an earlier series' or an
+// earlier set's of the same folder and extension, the user's own analysis)
+// come back, so that the series' box, which names it among the sets with
+// nothing written, tells the truth. `more` names result files of the
+// series' own in the set's folder. Made before the set loads, since a load
+// runs the set.
 class SetResultsUnderWay {
   public:
     explicit SetResultsUnderWay(const SerialSetNames& names,
@@ -187,6 +191,8 @@ class SetResultsUnderWay {
     // set: results that are not whole are not counted as written, and what
     // was written of them goes.
     void CheckWritten() const;
+    // The series counts the set as written: its files stay.
+    void Keep() { kept_ = true; }
 
   private:
     std::string set_;
@@ -195,7 +201,7 @@ class SetResultsUnderWay {
     bool madeMonteCarloFolder_ = false;
     std::map<std::string, std::string> replaced_;
     std::vector<std::string> made_;
-    const int failuresBefore_;
+    bool kept_ = false;
 };
 
 // What the questions of a series by list files settle for every set, and
