@@ -1,5 +1,5 @@
 // The three series of fits (by cell, by list files, with PYLIX monitoring)
-// stopped before their first set, within it (Escape in its fit, or a key
+// ended at a question, stopped before their first set, within it (Escape in its fit, or a key
 // and Yes to "stop series?") and once it is written, over two sets: every
 // file of the data folder that the series changed, made or removed is a
 // file of a set its box counts as written, or is named in a box. An earlier
@@ -28,6 +28,7 @@ using platform::IdYes;
 using platform::headless::Event;
 
 enum class SeriesStop {
+    EndedAtAQuestion,
     BeforeTheFirstSet,
     EscapeInTheFirstFit,
     StopAskedInTheFirstFit,
@@ -168,6 +169,8 @@ TEST_P(SeriesStoppedInFirstSet, ChangesOnlyTheFilesOfSetsWrittenOrNamed) {
 
     const std::string firstWritten = folder + FilesOfSet(c.command, 1)[2];
     switch (c.stop) {
+        case SeriesStop::EndedAtAQuestion:
+            break;
         case SeriesStop::BeforeTheFirstSet:
             PostKey(platform::KeyEscape, [] { return true; });
             break;
@@ -180,7 +183,17 @@ TEST_P(SeriesStoppedInFirstSet, ChangesOnlyTheFilesOfSetsWrittenOrNamed) {
             PostKey(platform::KeyEscape, [firstWritten] { return fs::exists(firstWritten); });
             break;
     }
-    AnswerSeries(c.command, inFit);
+    if (c.stop != SeriesStop::EndedAtAQuestion) {
+        AnswerSeries(c.command, inFit);
+    } else if (c.command == 593) {
+        // Cancel at the last prompt that ends the series by cell.
+        session.answer(IdYes, "incremental cell number?")
+            .answer(IdNo, "incremental highest subdirectory?")
+            .enter("1")
+            .cancel();
+    } else {
+        session.answer(IdNo, "Are currently loaded data part of the series");
+    }
     if (c.stop == SeriesStop::StopAskedInTheFirstFit) {
         session.answer(IdYes, "stop series?");
     }
@@ -199,8 +212,11 @@ TEST_P(SeriesStoppedInFirstSet, ChangesOnlyTheFilesOfSetsWrittenOrNamed) {
             }
         }
     }
-    // The stop fell where the case meant it.
-    const int meant = c.stop == SeriesStop::AfterTheFirstSet ? 1 : 0;
+    // The stop fell where the case meant it; a series ended at its
+    // questions started no set.
+    const int meant = c.stop == SeriesStop::EndedAtAQuestion   ? -1
+                      : c.stop == SeriesStop::AfterTheFirstSet ? 1
+                                                               : 0;
     EXPECT_EQ(written, meant) << session.transcriptText();
     EXPECT_EQ(session.shownBox("stop series?"), c.stop == SeriesStop::StopAskedInTheFirstFit);
 
@@ -233,6 +249,9 @@ TEST_P(SeriesStoppedInFirstSet, ChangesOnlyTheFilesOfSetsWrittenOrNamed) {
             changed.push_back(name);
         }
     }
+    if (c.stop == SeriesStop::EndedAtAQuestion) {
+        EXPECT_EQ(changed, std::vector<std::string>{}) << session.transcriptText();
+    }
     for (const std::string& name : changed) {
         EXPECT_TRUE(ofWrittenSet.count(name) || namedInABox(name))
             << name << " changed, neither a file of a set written nor named in a box:\n"
@@ -247,7 +266,9 @@ TEST_P(SeriesStoppedInFirstSet, ChangesOnlyTheFilesOfSetsWrittenOrNamed) {
 }
 
 std::vector<SeriesStopCase> AllSeriesStops() {
-    std::vector<SeriesStopCase> cases;
+    // The series by list files has no question that ends it.
+    std::vector<SeriesStopCase> cases = {{593, SeriesStop::EndedAtAQuestion},
+                                         {923, SeriesStop::EndedAtAQuestion}};
     for (const int command : {593, 904, 923}) {
         for (const SeriesStop stop :
              {SeriesStop::BeforeTheFirstSet, SeriesStop::EscapeInTheFirstFit,
@@ -259,8 +280,9 @@ std::vector<SeriesStopCase> AllSeriesStops() {
 }
 
 std::string SeriesStopCaseName(const ::testing::TestParamInfo<SeriesStopCase>& info) {
-    static const char* const kStops[] = {"BeforeTheFirstSet", "EscapeInTheFirstFit",
-                                         "StopAskedInTheFirstFit", "AfterTheFirstSet"};
+    static const char* const kStops[] = {"EndedAtAQuestion", "BeforeTheFirstSet",
+                                         "EscapeInTheFirstFit", "StopAskedInTheFirstFit",
+                                         "AfterTheFirstSet"};
     return "Command" + std::to_string(info.param.command) +
            kStops[static_cast<int>(info.param.stop)];
 }
