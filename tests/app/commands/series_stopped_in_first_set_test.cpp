@@ -1,10 +1,11 @@
 // The three series of fits (by cell, by list files, with PYLIX monitoring)
-// ended at a question, stopped before their first set, within it (Escape in its fit, or a key
-// and Yes to "stop series?") and once it is written, over two sets: every
-// file of the data folder that the series changed, made or removed is a
-// file of a set its box counts as written, or is named in a box. An earlier
-// series' summaries and a user's own list of scans stay byte for byte
-// otherwise, and nothing is written for a set that was not loaded.
+// over two sets, ended at a question, stopped before their first set,
+// within it (Escape in its fit, or a key and Yes to "stop series?") and
+// once it is written: every file of the data folder that the series
+// changed, made or removed is a file of a set its box counts as written, or
+// is named in a box. An earlier series' summaries and a user's own lists of
+// scans stay byte for byte otherwise, and nothing is written for a set that
+// was not loaded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,8 @@ struct SeriesStopCase {
     SeriesStop stop;
 };
 
-// The files of the folder (not its subfolders' generated scans) by name,
-// with their contents.
+// The files of the folder and its subfolders (the generator's folders
+// aside) by name, with their contents.
 using SeriesFolderFiles = std::map<std::string, std::string>;
 
 class SeriesStoppedInFirstSet : public serialtest::PylixStandInInstantPauses,
@@ -220,13 +222,20 @@ TEST_P(SeriesStoppedInFirstSet, ChangesOnlyTheFilesOfSetsWrittenOrNamed) {
     EXPECT_EQ(written, meant) << session.transcriptText();
     EXPECT_EQ(session.shownBox("stop series?"), c.stop == SeriesStop::StopAskedInTheFirstFit);
 
-    std::map<std::string, bool> ofWrittenSet;
+    std::set<std::string> ofWrittenSet;
     for (int set = 1; set <= written; ++set) {
         for (const std::string& name : FilesOfSet(c.command, set)) {
-            ofWrittenSet[name] = true;
+            ofWrittenSet.insert(name);
         }
     }
     SeriesFolderFiles after = Files();
+    // A set counted as written left its distribution and experiment file.
+    for (int set = 1; set <= written; ++set) {
+        for (const std::size_t k : {0, 2}) {
+            EXPECT_EQ(after.count(FilesOfSet(c.command, set)[k]), 1u)
+                << FilesOfSet(c.command, set)[k];
+        }
+    }
     const auto namedInABox = [&](const std::string& name) {
         for (const std::string& box : boxes) {
             if (box.find(folder + name) != std::string::npos) {
