@@ -720,16 +720,15 @@ bool AskFluorescenceOptions(const char* caption) {
 // time base and time order, the initial condition of intensity data, the
 // signal as the model reads it, the cell check, the grid and the clamp of
 // the limits); records, whose measured window of lag times stays theirs,
-// take the file's limits as their load places them.
+// take the file's limits as their load places them. Data without their
+// grid (no points read) have nothing to set.
 void ReadTheLoadedDataOnTheRestoredAnalysis(TXLAWindow* window) {
-    if (nScans < 1) {
+    if (nScans < 1 || nGridPoints < 1) {
         return;
     }
     if (bDlsData) {
-        if (nGridPoints > 0) {
-            ApplyLeftFitLimit();
-            ApplyRightFitLimit();
-        }
+        ApplyLeftFitLimit();
+        ApplyRightFitLimit();
         return;
     }
     SetWhatTheScansCallFor(window, ScansRead::AnalysisRestored);

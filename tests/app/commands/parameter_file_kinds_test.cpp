@@ -18,6 +18,7 @@
 #include "app/commands/model_data_kinds.h"
 #include "app/commands/model_selection.h"
 #include "app/data_states_fixture.h"
+#include "app/window/command_table.h"
 #include "data/cell_in_data.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
@@ -303,6 +304,77 @@ TEST_F(ParameterFileOfEveryKind, AnOlderFileOfEveryKindIsRefusedByItsModelOrTake
                                        std::filesystem::copy_options::overwrite_existing);
             ASSERT_NO_FATAL_FAILURE(Load(loaded, true));
             ASSERT_NO_FATAL_FAILURE(expectTaken(loaded));
+        }
+    }
+}
+
+// An older file's model is the one its read would leave selected: its
+// switch lines read in the order of the file, a continuous-model code
+// clearing the switches before it and selecting its own model, a code no
+// model command reads selecting none. The velocity file made older and given
+// each model's switch lines, beside equilibrium and electrophoresis scans:
+// refused naming that model and the kind where the model does not run, else
+// not refused by a model.
+TEST_F(ParameterFileOfEveryKind, AnOlderFileHoldsTheModelItsReadSelects) {
+    const std::string file = SaveWith(DataState::Velocity);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
+    lines.back() = "0";
+    // The lines (from 0) of the model switches and of the continuous-model
+    // code.
+    constexpr int kSwitchLines[] = {67, 68, 69, 70, 71, 82, 83, 122, 123, 124, 128};
+    constexpr std::size_t kCodeLine = 72;
+    const struct {
+        const char* name;
+        std::vector<int> on;  // switch lines at 1
+        const char* code;
+        int model;  // the command of the model the read selects, 0 for none
+    } rows[] = {
+        {"discrete species", {67}, "0", 198},
+        {"monomer-dimer beside the discrete species", {67, 68}, "0", 197},
+        {"one nonideal species", {71}, "0", 227},
+        {"several nonideal species", {67, 128}, "0", 893},
+        {"zone loading of the discrete species", {67, 122}, "0", 246},
+        {"equilibrium exponential model", {67, 83}, "0", 284},
+        {"c(s)", {}, "1", 275},
+        {"c(s) after the switch of one nonideal species", {71}, "1", 275},
+        {"c(s,ff0)", {}, "3", 595},
+        {"zone c(s)", {122, 124}, "1", 511},
+        {"a code no model command reads", {71}, "7", 0},
+    };
+    for (const DataState loaded : {DataState::Equilibrium, DataState::Electrophoresis}) {
+        Forget();
+        ASSERT_NO_FATAL_FAILURE(Load(loaded));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " beside " + DataStateName(loaded));
+            for (const int line : kSwitchLines) {
+                lines[line] = "0";
+            }
+            for (const int line : row.on) {
+                lines[line] = "1";
+            }
+            lines[kCodeLine] = row.code;
+            {
+                std::ofstream out(file, std::ios::trunc);
+                for (const std::string& line : lines) {
+                    out << line << "\n";
+                }
+            }
+            const std::string refusal = TmpParamsRefusal(file);
+            if (row.model == 0 || ModelRunsOnDataKind(row.model, KindOf(loaded))) {
+                EXPECT_EQ(refusal.find("holds the model"), std::string::npos) << refusal;
+            } else {
+                EXPECT_EQ(refusal, file + " names no kind of data and holds the model \"" +
+                                       ModelName(*FindCommand(row.model)) +
+                                       "\", which does not run on " + DataKindName(KindOf(loaded)));
+            }
         }
     }
 }
