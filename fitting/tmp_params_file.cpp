@@ -124,7 +124,6 @@ constexpr ContinuousCode kContinuousCodes[] = {
     {5, &bModelScalingLaw},         {6, &bModelFMScaling},
     {1, &bModelContinuousInS},
 };
-constexpr int kLastContinuousCode = 6;
 
 // The continuous-model code of the file.
 int ContinuousModelCode() {
@@ -465,11 +464,11 @@ bool FlagOnAfterTheRead(const std::vector<float>& values, const std::uint8_t& fl
     const int count = static_cast<int>(values.size());
     const int codeIndex = IndexOfFlag(bModelContinuous);
     const int code = codeIndex < count ? Truncated(values[codeIndex]) : 0;
-    const bool continuous = code >= 1 && code <= kLastContinuousCode;
+    const std::uint8_t* codeFlag = FlagOfContinuousCode(code);
     if (&flag == &bModelContinuous) {
-        return continuous;
+        return codeFlag != nullptr;
     }
-    if (continuous && &flag == FlagOfContinuousCode(code)) {
+    if (&flag == codeFlag) {
         return true;
     }
     const int index = IndexOfFlag(flag);
