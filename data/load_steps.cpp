@@ -243,9 +243,7 @@ void SetWhatTheOpticsCallFor(TXLAWindow* window) {
 void SetWhatTheScansCallFor(TXLAWindow* window, ScansRead read) {
     // The time base of the analysis in place: the times from w^2t where it
     // takes them, then the time order from those times.
-    for (int i = 1; i <= nScans; ++i) {
-        ApplyTimeBase(pScanHeaders[i]);
-    }
+    PutScansOnTheTimeBase();
     SortScansByTime();
     if (bIntensityData) {
         // The simulations cannot start from a measured intensity profile.
@@ -256,6 +254,8 @@ void SetWhatTheScansCallFor(TXLAWindow* window, ScansRead read) {
     if (read == ScansRead::NewSet) {
         SetWhatTheOpticsCallFor(window);
     } else {
+        // Scans added to a set keep the set's noise choices, and a restored
+        // analysis brings its own.
         dSignalPerConc = bInterferenceData ? 3.3 : 1.0;
     }
     // The cell is checked as the clamp will leave its limits, before they

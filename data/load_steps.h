@@ -76,8 +76,10 @@ void SetDataKindDefaults();
 // optics call for (for scans added to a set only the signal per
 // concentration: the noise choices are the set's), the check of the cell as
 // the clamp of its limits will leave it (GiveRefusedCellTheLoadDefaults),
-// and the common grid with the fitting limits clamped to the scans.
-enum class ScansRead { NewSet, AddedToTheSet };
+// and the common grid with the fitting limits clamped to the scans. The
+// same step follows an analysis restored from a saved parameter file over
+// the loaded scans, whose noise choices are the analysis' own.
+enum class ScansRead { NewSet, AddedToTheSet, AnalysisRestored };
 void SetWhatTheScansCallFor(TXLAWindow* window, ScansRead read);
 // What the optical system of the loaded scans calls for, on the model in
 // place: the noise fits interference scans and the equilibrium exponential

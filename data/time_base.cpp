@@ -26,15 +26,21 @@ void ApplyTimeBase(ScanHeader& header) {
     }
 }
 
-void SwitchOnTimesFromW2t() {
-    bRampRotorSpeed = 0;
-    bTimesFromW2t = 1;
+void PutScansOnTheTimeBase() {
     if (bDlsData || ElectrophoresisScans()) {
         return;
     }
     for (int i = 1; i <= nScans; ++i) {
-        ApplyTimeBase(pScanHeaders[i]);
+        ScanHeader& header = pScanHeaders[i];
+        header.dTime = header.dRecordedTime;
+        ApplyTimeBase(header);
     }
+}
+
+void SwitchOnTimesFromW2t() {
+    bRampRotorSpeed = 0;
+    bTimesFromW2t = 1;
+    PutScansOnTheTimeBase();
 }
 
 void SwitchOffTimesFromW2t() {
@@ -45,10 +51,5 @@ void SwitchOffTimesFromW2t() {
 
 void UseRecordedScanTimes() {
     bTimesFromW2t = 0;
-    if (bDlsData || ElectrophoresisScans()) {
-        return;
-    }
-    for (int i = 1; i <= nScans; ++i) {
-        pScanHeaders[i].dTime = pScanHeaders[i].dRecordedTime;
-    }
+    PutScansOnTheTimeBase();
 }

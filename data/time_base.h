@@ -11,6 +11,11 @@
 // otherwise (or at rest) the time is left as it is.
 void ApplyTimeBase(ScanHeader& header);
 
+// Every loaded scan's time on the time base in place: from its w^2t while
+// "times from w^2t" is on (a scan at rest keeping its recorded time), else
+// its recorded time. Electrophoresis scans and records keep their times.
+void PutScansOnTheTimeBase();
+
 // "times from w^2t" on: the rotor acceleration is no longer simulated and
 // every loaded scan takes its w^2t time.
 void SwitchOnTimesFromW2t();

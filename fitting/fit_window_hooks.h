@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "state/model_flags.h"
+
 class TXLAWindow;
 
 struct FitWindowHookTable {
@@ -32,11 +34,12 @@ struct FitWindowHookTable {
     // kind.
     std::function<unsigned()> loadedDataKind;
     std::function<std::string(unsigned)> dataKindName;
-    // Why the model of command id (the model a parameter file holds) does
-    // not run on the data loaded, naming the model and the kind; empty when
-    // it does or when no data are loaded. Left empty, a file that names no
-    // kind is taken by any model.
-    std::function<std::string(int id)> modelRefusal;
+    // Why the model the flags as read select (the model a parameter file
+    // holds, read as the flags its read would leave) does not run on the
+    // data loaded, naming the model and the kind; empty when it does, when
+    // the flags select none or when no data are loaded. Left empty, a file
+    // that names no kind is taken by any model.
+    std::function<std::string(const ModelFlagReader& on)> modelRefusal;
 };
 
 extern FitWindowHookTable FitWindowHooks;

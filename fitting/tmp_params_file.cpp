@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "data/data_set.h"
 #include "data/dls_fit_window.h"
 #include "data/load_hooks.h"
+#include "data/load_steps.h"
 #include "data/scan_file.h"
 #include "fitting/discrete_simulation.h"
 #include "fitting/fit_window_hooks.h"
@@ -48,8 +50,6 @@
 
 namespace {
 
-constexpr double kRadPerSecPerRpm = 0.10471975511965977;  // 2 pi / 60
-
 // How a value is read back: as it stands, truncated to an integer, or as a
 // switch that is on exactly when the value is 1.
 enum class Kind { Float, Int, Switch };
@@ -61,6 +61,9 @@ struct Entry {
     std::function<float()> get;
     std::function<void(float)> set;
     Missing missing = Missing::Required;
+    // The flag a switch of one byte reads back into; the line of the
+    // continuous-model code names bModelContinuous. Null for other values.
+    const std::uint8_t* flag = nullptr;
 };
 
 // A value truncated to an integer; values beyond the int range saturate.
@@ -93,37 +96,57 @@ Entry I(T& v, Missing m = Missing::Required) {
 }
 template <typename T>
 Entry B(T& v, Missing m = Missing::Required) {
-    return {Kind::Switch, [&v] { return v ? 1.0f : 0.0f; },
+    Entry e{Kind::Switch, [&v] { return v ? 1.0f : 0.0f; },
             [&v](float x) { v = x == 1.0f ? 1 : 0; }, m};
+    if constexpr (std::is_same_v<T, std::uint8_t>) {
+        e.flag = &v;
+    }
+    return e;
 }
 // A value the file carries as percent of a fraction kept in the program.
 Entry Percent(float& v, Missing m) {
     return {Kind::Float, [&v] { return v * 100.0f; }, [&v](float x) { v = x * 0.01f; }, m};
 }
 
+// The continuous models the file names by a code of their own, by the flag
+// that selects each, in the order the writer looks for them: c(s) with one
+// discrete component (flagged by its mass under the M and s
+// parameterization), c(s,ff0) with one discrete component, c(s,ff0), c(s)
+// with a scaling law, c(M) with a scaling law; any other continuous model is
+// written as 1 and read back as c(s), whose command sets the last flag.
+struct ContinuousCode {
+    int code;
+    std::uint8_t* flag;
+};
+constexpr ContinuousCode kContinuousCodes[] = {
+    {2, &bModelContiSPlusDiscrete}, {2, &bDiscreteComponentByMass},
+    {4, &bModelCsFf0Discrete},      {3, &bModelCsFf0},
+    {5, &bModelScalingLaw},         {6, &bModelFMScaling},
+    {1, &bModelContinuousInS},
+};
+
 // The continuous-model code of the file.
 int ContinuousModelCode() {
     if (!bModelContinuous) {
         return 0;
     }
-    // With the M and s parameterization the one discrete component is
-    // flagged by its mass.
-    if (bModelContiSPlusDiscrete || bDiscreteComponentByMass) {
-        return 2;
-    }
-    if (bModelCsFf0Discrete) {
-        return 4;
-    }
-    if (bModelCsFf0) {
-        return 3;
-    }
-    if (bModelScalingLaw) {
-        return 5;
-    }
-    if (bModelFMScaling) {
-        return 6;
+    for (const ContinuousCode& c : kContinuousCodes) {
+        if (*c.flag) {
+            return c.code;
+        }
     }
     return 1;
+}
+
+// The flag the read of a continuous-model code sets (the code's model
+// command sets it); null for a code that selects no continuous model.
+const std::uint8_t* FlagOfContinuousCode(int code) {
+    for (const ContinuousCode& c : kContinuousCodes) {
+        if (c.code == code) {
+            return c.flag;
+        }
+    }
+    return nullptr;
 }
 
 TXLAWindow* gWindow = nullptr;  // the window of the read under way
@@ -169,13 +192,6 @@ void SelectContinuousModel(int code) {
     }
 }
 
-void ApplyFitLimitsToData() {
-    if (nScans > 0 && nGridPoints > 0) {
-        ApplyLeftFitLimit();
-        ApplyRightFitLimit();
-    }
-}
-
 std::vector<Entry> BuildTable() {
     DiscreteSpeciesRecord& d = DiscreteSpecies;
     FitControlRecord& f = FitControl;
@@ -214,12 +230,7 @@ std::vector<Entry> BuildTable() {
     t.push_back(F(Meniscus.fValue));  // 39
     t.push_back(F(Bottom.fValue));
     t.push_back(F(FitLeftLim));
-    // 42: the limits are applied to the data set as soon as both are read.
-    t.push_back({Kind::Float, [] { return FitRightLim; },
-                 [](float x) {
-                     FitRightLim = x;
-                     ApplyFitLimitsToData();
-                 }});
+    t.push_back(F(FitRightLim));  // 42
     t.push_back({Kind::Int, [] { return static_cast<float>(lamm.nGridSize); },
                  [](float x) { lamm.nGridSize = lamm.nGridPoints = Truncated(x); }});
     t.push_back(F(ExtraSlot20.fValue));  // 44
@@ -255,7 +266,8 @@ std::vector<Entry> BuildTable() {
     t.push_back(B(bModelSelfAssoc124));
     t.push_back(B(bModelNonidealSingle));
     t.push_back({Kind::Int, [] { return static_cast<float>(ContinuousModelCode()); },
-                 [](float x) { SelectContinuousModel(Truncated(x)); }});  // 72
+                 [](float x) { SelectContinuousModel(Truncated(x)); }, Missing::Required,
+                 &bModelContinuous});  // 72
     t.push_back(B(bConstantInitialDist));
     t.push_back(B(bExpInitialDist));
     t.push_back(B(f.bFitTINoise));  // 75
@@ -430,52 +442,40 @@ std::string KindRefusal(const std::string& path, const std::vector<float>& value
            FitWindowHooks.dataKindName(loaded) + " loaded";
 }
 
-// The lines of the model switches of the file.
-constexpr int kContinuousCodeIndex = 72;
-constexpr int kSedEqIndex = 83;
-constexpr int kZoneLsgIndex = 123;
-constexpr int kZoneContiSIndex = 124;
-constexpr int kZoneIndex = 122;
-constexpr int kDiscreteModelIndex = 67;
+// The line of the file that reads back into the flag (the last, as the
+// reader applies them in order); -1 when none does.
+int IndexOfFlag(const std::uint8_t& flag) {
+    const std::vector<Entry>& table = Table();
+    for (int index = static_cast<int>(table.size()) - 1; index >= 0; --index) {
+        if (table[index].flag == &flag) {
+            return index;
+        }
+    }
+    return -1;
+}
 
-// The command of the model the file's switches select when it is read back,
-// in the order in which the program recognizes the selected model; 0 when
-// they select none. The file holds no cell geometry: its discrete species
-// are those of a sector-shaped cell.
-int ModelCommandOfFile(const std::vector<float>& values) {
-    const auto value = [&values](int index) {
-        return index < static_cast<int>(values.size()) ? Truncated(values[index]) : 0;
-    };
-    const auto on = [&values](int index) {
-        return index < static_cast<int>(values.size()) && values[index] == 1.0f;
-    };
-    if (on(kSedEqIndex)) {
-        return 284;
+// Whether the model flag is on as the read of the file's values leaves it:
+// the read resets every model flag first, sets those the file holds (on
+// exactly when the value is 1), and the model command of a continuous-model
+// code sets the family's flag and the code's own after clearing those read
+// before it. The file holds no cell geometry: its discrete species are those
+// of a sector-shaped cell.
+bool FlagOnAfterTheRead(const std::vector<float>& values, const std::uint8_t& flag) {
+    const int count = static_cast<int>(values.size());
+    const int codeIndex = IndexOfFlag(bModelContinuous);
+    const int code = codeIndex < count ? Truncated(values[codeIndex]) : 0;
+    const std::uint8_t* codeFlag = FlagOfContinuousCode(code);
+    if (&flag == &bModelContinuous) {
+        return codeFlag != nullptr;
     }
-    if (const int code = value(kContinuousCodeIndex); code >= 1) {
-        if (on(kZoneLsgIndex)) {
-            return 510;
-        }
-        if (on(kZoneContiSIndex)) {
-            return 511;
-        }
-        constexpr int kCodeCommands[] = {275, 531, 595, 598, 872, 887};
-        return code <= 6 ? kCodeCommands[code - 1] : 275;
+    if (&flag == codeFlag) {
+        return true;
     }
-    if (on(kZoneIndex) && on(kDiscreteModelIndex)) {
-        return 246;
+    const int index = IndexOfFlag(flag);
+    if (index < 0 || index >= count || (code >= 1 && index < codeIndex)) {
+        return false;
     }
-    constexpr struct {
-        int index;
-        int command;
-    } kLammModels[] = {{68, 197}, {69, 229},  {82, 520}, {70, 228},
-                       {71, 227}, {128, 893}, {67, 198}};
-    for (const auto& model : kLammModels) {
-        if (on(model.index)) {
-            return model.command;
-        }
-    }
-    return 0;
+    return values[index] == 1.0f;
 }
 
 // Why a file that names no kind of data (an older one) is not taken for the
@@ -484,11 +484,8 @@ std::string ModelRefusal(const std::string& path, const std::vector<float>& valu
     if (!FitWindowHooks.modelRefusal || RecordedKindBit(values) != 0) {
         return {};
     }
-    const int model = ModelCommandOfFile(values);
-    if (model == 0) {
-        return {};
-    }
-    const std::string why = FitWindowHooks.modelRefusal(model);
+    const std::string why = FitWindowHooks.modelRefusal(
+        [&values](const std::uint8_t& flag) { return FlagOnAfterTheRead(values, flag); });
     return why.empty() ? why : path + " names no kind of data and holds " + why;
 }
 
@@ -529,23 +526,25 @@ constexpr int kSpeciesLines = 9;
 constexpr int kConcLine = 2;
 constexpr int kMassOrDLine = 4;
 constexpr int kSLine = 6;
-constexpr int kByMassIndex = 59;
-constexpr int kOtherModelIndices[] = {68, 69, 70, 71, 72};
-constexpr int kBufferSlotIndex = 95;
-constexpr int kSeveralNonidealIndex = 128;
 
 // Whether the file holds the non-interacting discrete species, whose values
 // its Run simulates as s, molar mass or D and concentration, for loaded data
 // that sediment (light-scattering models hold radii and cumulants there).
+// Any value but 0 on a model's line counts, so that a damaged switch does
+// not pass the check by.
 bool HoldsSimulatedSpecies(const std::vector<float>& values) {
-    const auto on = [&values](int index) {
-        return index < static_cast<int>(values.size()) && Truncated(values[index]) != 0;
+    const auto on = [&values](const std::uint8_t& flag) {
+        const int index = IndexOfFlag(flag);
+        return index >= 0 && index < static_cast<int>(values.size()) &&
+               Truncated(values[index]) != 0;
     };
-    if (bDlsData || !on(kDiscreteModelIndex) || on(kSeveralNonidealIndex)) {
+    if (bDlsData || !on(bModelDiscreteSpecies)) {
         return false;
     }
-    for (const int index : kOtherModelIndices) {
-        if (on(index)) {
+    for (const std::uint8_t* other :
+         {&bModelNonidealMultiple, &bModelMonomerDimer, &bModelMonomerTrimer, &bModelSelfAssoc124,
+          &bModelNonidealSingle, &bModelContinuous}) {
+        if (on(*other)) {
             return false;
         }
     }
@@ -560,12 +559,13 @@ std::string SpeciesRefusal(const std::string& path, const std::vector<float>& va
     if (!HoldsSimulatedSpecies(values)) {
         return {};
     }
-    const bool byMass = Truncated(values[kByMassIndex]) == 1;
+    const bool byMass = Truncated(values[IndexOfFlag(FitControl.bParamsAsM)]) == 1;
     const int count = static_cast<int>(values.size());
+    const int bufferSlotIndex = IndexOfFlag(BufferSedParams.bBufferMismatchOn);
     for (int j = 1; j <= 4; ++j) {
         const int first = 1 + kSpeciesLines * (j - 1);
         const bool bufferSlot =
-            j == 4 && count > kBufferSlotIndex && Truncated(values[kBufferSlotIndex]) == 1;
+            j == 4 && count > bufferSlotIndex && Truncated(values[bufferSlotIndex]) == 1;
         if (Truncated(values[first]) == 0 || bufferSlot) {
             continue;
         }
@@ -714,28 +714,23 @@ bool AskFluorescenceOptions(const char* caption) {
            platform::IdYes;
 }
 
-// The scans' times from their w^2t, or back to the recorded times while the
-// rotor speed is ramped. A scan at rest has no w^2t time base: it keeps its
-// recorded time, as the loaders do.
-void ApplyTimeBase() {
+// The loaded data read on the restored analysis as a load reads them on the
+// analysis in place: scans through the loads' own step after the read (the
+// time base and time order, the initial condition of intensity data, the
+// signal as the model reads it, the cell check, the grid and the clamp of
+// the limits); records, whose measured window of lag times stays theirs,
+// take the file's limits as their load places them. Data without their
+// grid (no points read) have nothing to set.
+void ReadTheLoadedDataOnTheRestoredAnalysis(TXLAWindow* window) {
+    if (nScans < 1 || nGridPoints < 1) {
+        return;
+    }
     if (bDlsData) {
+        ApplyLeftFitLimit();
+        ApplyRightFitLimit();
         return;
     }
-    if (bRampRotorSpeed) {
-        bTimesFromW2t = 0;
-        for (int i = 1; i <= nScans; ++i) {
-            pScanHeaders[i].dTime = pScanHeaders[i].dRecordedTime;
-        }
-        return;
-    }
-    if (!bTimesFromW2t) {
-        return;
-    }
-    for (int i = 1; i <= nScans; ++i) {
-        ScanHeader& h = pScanHeaders[i];
-        const double omega = h.fRpm * kRadPerSecPerRpm;
-        h.dTime = omega > 0 ? h.dW2t / (omega * omega) : h.dRecordedTime;
-    }
+    SetWhatTheScansCallFor(window, ScansRead::AnalysisRestored);
 }
 
 // A vbar20 of 0 beside a vbar: the question offers the vbar. With both 0
@@ -919,7 +914,7 @@ int TmpLoadBestParams(TXLAWindow* window, const std::string& path, const char* c
     }
     MakeDriftSwitchesConsistent();
     CheckFloatingParams();
-    ApplyTimeBase();
+    ReadTheLoadedDataOnTheRestoredAnalysis(window);
     AskVbar20();
     CollectModelParams();
     ShowRestoredMenus();

@@ -53,14 +53,16 @@ extern SavedAnalysisWordRecord SavedAnalysisWord;
 // Nothing is asked in a series in batch mode, which keeps the file.
 void AskBeforeReplacingSavedAnalysis(TXLAWindow* window);
 
-// Reads the file back into the model, options, menus and parameters: 1 when
-// it was applied, 0 (changing nothing) when it is missing or holds fewer
-// than 95 values. A value that is not a finite number ends the file there.
-// A file of the discrete species whose present species holds an s, a molar
-// mass or D, or a concentration no species has (fitting/
-// species_value_ranges.h) is not applied either: its simulation would never
-// end or fill the fits with nan. Nor is a file whose fitting limits cannot
-// be fitted on the loaded light-scattering records (data/dls_fit_window.h):
+// Reads the file back into the model, options, menus and parameters, and
+// reads the loaded scans on the analysis restored as a load reads them on
+// the analysis in place (SetWhatTheScansCallFor, data/load_steps.h: the
+// time base, the initial condition of intensity data, the signal, the cell
+// check, the grid and the clamp of the limits): 1 when it was applied, 0
+// (changing nothing) when it is missing or holds fewer than 95 values. A value that is not a finite
+// number ends the file there. A file of the discrete species whose present species holds an s, a
+// molar mass or D, or a concentration no species has (fitting/ species_value_ranges.h) is not
+// applied either: its simulation would never end or fill the fits with nan. Nor is a file whose
+// fitting limits cannot be fitted on the loaded light-scattering records (data/dls_fit_window.h):
 // it was saved with other data; nor a file saved with data of another kind
 // than those loaded, nor a file whose cell and fitting limits the loaded scans cannot
 // have (data/cell_in_data.h: an older file may hold the records' lag times or

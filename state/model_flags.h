@@ -3,6 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+// How a recognition of the selected model reads a model flag: whether it is
+// on. The live reading takes the flag itself; a saved analysis is read as
+// the flags its read would leave.
+using ModelFlagReader = std::function<bool(const std::uint8_t& flag)>;
 
 // Discrete species and the other Lamm-equation models.
 extern std::uint8_t bModelDiscreteSpecies;   // independent discrete species

@@ -13,20 +13,22 @@
 
 namespace {
 
-bool ContinuousModelSelected() {
-    return bModelContinuous && !bModelVanHoldeWeischet;
+using On = const ModelFlagReader&;
+
+bool ContinuousModelSelected(On on) {
+    return on(bModelContinuous) && !on(bModelVanHoldeWeischet);
 }
 
 // The continuous models read the distribution as their variant flag says.
 template <std::uint8_t* flag>
-bool ModelWithContinuousFlag() {
-    return ContinuousModelSelected() && *flag;
+bool ModelWithContinuousFlag(On on) {
+    return ContinuousModelSelected(on) && on(*flag);
 }
 
 // The Lamm-equation models refined by a flag of their own.
 template <std::uint8_t* flag>
-bool ModelWithLammFlag() {
-    return !bModelContinuous && *flag;
+bool ModelWithLammFlag(On on) {
+    return !on(bModelContinuous) && on(*flag);
 }
 
 // The flags that select each model, in the engine choice of Run and Fit: the
@@ -37,14 +39,14 @@ bool ModelWithLammFlag() {
 // is here, and only those.
 constexpr struct {
     int id;                   // the model's command
-    bool (*selected)();       // the model flags say that this model is selected
+    bool (*selected)(On on);  // the model flags say that this model is selected
     bool continuous = false;  // a distribution of the continuous models
 } kRecognition[] = {
-    {645, [] { return bEqTestMode != 0; }},
-    {293, [] { return bModelVanHoldeWeischet && bLsgAreaExtrapolation; }},
-    {292, [] { return bModelVanHoldeWeischet != 0; }},
-    {284, [] { return bModelSedEq[0] != 0; }},
-    {523, [] { return bModelSedEq[1] != 0; }},
+    {645, [](On on) { return on(bEqTestMode); }},
+    {293, [](On on) { return on(bModelVanHoldeWeischet) && on(bLsgAreaExtrapolation); }},
+    {292, [](On on) { return on(bModelVanHoldeWeischet); }},
+    {284, [](On on) { return on(bModelSedEq[0]); }},
+    {523, [](On on) { return on(bModelSedEq[1]); }},
     {522, ModelWithContinuousFlag<&bModelDlsRhTime>, true},
     {503, ModelWithContinuousFlag<&bModelDlsRh>, true},
     {502, ModelWithContinuousFlag<&bModelDlsD>, true},
@@ -69,8 +71,9 @@ constexpr struct {
     {587, ModelWithContinuousFlag<&bModelContiSMsTable>, true},
     {585, ModelWithContinuousFlag<&bModelContiSDiscreteFromEst>, true},
     {531,
-     [] {
-         return ContinuousModelSelected() && (bModelContiSPlusDiscrete || bDiscreteComponentByMass);
+     [](On on) {
+         return ContinuousModelSelected(on) &&
+                (on(bModelContiSPlusDiscrete) || on(bDiscreteComponentByMass));
      },
      true},
     {277, ModelWithContinuousFlag<&bModelCMInvariantD>, true},
@@ -84,7 +87,8 @@ constexpr struct {
     {280, ModelWithLammFlag<&bModelLinearGeometry>},
     {281, ModelWithLammFlag<&bModelExternalLoading>},
     {282, ModelWithLammFlag<&bModelGeometry282>},
-    {246, [] { return !bModelContinuous && bModelZone && bModelDiscreteSpecies; }},
+    {246,
+     [](On on) { return !on(bModelContinuous) && on(bModelZone) && on(bModelDiscreteSpecies); }},
     {197, ModelWithLammFlag<&bModelMonomerDimer>},
     {229, ModelWithLammFlag<&bModelMonomerTrimer>},
     {520, ModelWithLammFlag<&bModelSelfAssoc148>},
@@ -143,10 +147,14 @@ bool IsContinuousModel(int id) {
                        [id](const auto& model) { return model.id == id && model.continuous; });
 }
 
-const CommandRow* SelectedModel() {
+const CommandRow* ModelSelectedBy(const ModelFlagReader& on) {
     const auto found = std::find_if(std::begin(kRecognition), std::end(kRecognition),
-                                    [](const auto& model) { return model.selected(); });
+                                    [&on](const auto& model) { return model.selected(on); });
     return found == std::end(kRecognition) ? nullptr : FindModel(found->id);
+}
+
+const CommandRow* SelectedModel() {
+    return ModelSelectedBy([](const std::uint8_t& flag) { return flag != 0; });
 }
 
 unsigned SelectedModelDataKinds() {

@@ -14,6 +14,7 @@
 
 #include "app/commands/loaded_data_kind.h"
 #include "app/window/command_table.h"
+#include "state/model_flags.h"
 
 // The rows of every model's command, in the order in which the selected one
 // is recognized (the first whose flags are set).
@@ -27,6 +28,10 @@ std::string ModelName(const CommandRow& model);
 // (the flags set bModelContinuous for it, with the variant's own flag).
 bool IsContinuousModel(int id);
 
+// The row of the model the flags as read select (the first of the order of
+// recognition whose flags are on); null when they select none. A saved
+// analysis is recognized by the flags its read would leave.
+const CommandRow* ModelSelectedBy(const ModelFlagReader& on);
 // The row of the model the flags select; null when no model is selected.
 const CommandRow* SelectedModel();
 // The kinds of data the selected model runs on; with no model selected,

@@ -70,10 +70,10 @@ void InstallParameterFileKindHooks() {
     FitWindowHooks.dataKindName = [](unsigned kind) {
         return std::string(DataKindName(static_cast<DataKind>(kind)));
     };
-    FitWindowHooks.modelRefusal = [](int id) {
+    FitWindowHooks.modelRefusal = [](const ModelFlagReader& on) {
         const DataKind kind = LoadedDataKind();
-        const CommandRow* model = FindCommand(id);
-        if (model == nullptr || ModelRunsOnDataKind(id, kind)) {
+        const CommandRow* model = ModelSelectedBy(on);
+        if (model == nullptr || ModelRunsOnDataKind(model->id, kind)) {
             return std::string();
         }
         return "the model \"" + ModelName(*model) + "\", which does not run on " +

@@ -6,6 +6,7 @@
 // is refused by the model it holds where that model does not run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +16,10 @@
 
 #include "app/commands/loaded_data_kind.h"
 #include "app/commands/model_data_kinds.h"
+#include "app/commands/model_selection.h"
 #include "app/data_states_fixture.h"
+#include "app/window/command_table.h"
+#include "data/cell_in_data.h"
 #include "data/data_set.h"
 #include "fitting/tmp_params_file.h"
 #include "platform/window.h"
@@ -216,6 +220,160 @@ TEST_F(ParameterFileOfEveryKind, AFileThatNamesNoKindIsRefusedByTheModelItHolds)
                 const int model = SelectedModel() ? SelectedModel()->id : 0;
                 EXPECT_EQ(model, loaded == DataState::Electrophoresis ? 291 : m.model);
                 EXPECT_TRUE(platform::mainWindow().isChecked(model)) << model;
+            }
+        }
+    }
+}
+
+// The file of every kind made older (its kind line 0) and dropped on data of
+// every kind, then offered by the load of the same data: refused in one box
+// naming the model and the kind, with nothing changed, or taken with the
+// model in place marked in the Model menu (where the menu has its item) and,
+// on scans, a cell and limits the scans can have. An older electrophoresis
+// file holds the discrete species of a sector-shaped cell, as a velocity
+// file does, and is taken as one.
+TEST_F(ParameterFileOfEveryKind, AnOlderFileOfEveryKindIsRefusedByItsModelOrTakenWithItMarked) {
+    const std::vector<int> menuItems = ModelMenuItems();
+    const auto expectTaken = [&menuItems](DataState loaded) {
+        const CommandRow* model = SelectedModel();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(ModelRunsOnDataKind(model->id, KindOf(loaded))) << model->id;
+        if (std::find(menuItems.begin(), menuItems.end(), model->id) != menuItems.end()) {
+            EXPECT_TRUE(platform::mainWindow().isChecked(model->id)) << model->id;
+        }
+        if (loaded != DataState::LightScattering) {
+            EXPECT_EQ(CellRefusal(CellAndLimitsNow()), "");
+        }
+    };
+    for (const DataState saved : kEveryKind) {
+        const std::string file = SaveWith(saved);
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<std::string> lines;
+        {
+            std::ifstream in(file);
+            for (std::string line; std::getline(in, line);) {
+                lines.push_back(line);
+            }
+        }
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
+        lines.back() = "0";
+        {
+            std::ofstream out(file, std::ios::trunc);
+            for (const std::string& line : lines) {
+                out << line << "\n";
+            }
+        }
+        for (const DataState loaded : kEveryKind) {
+            SCOPED_TRACE(std::string("an older file of ") + DataStateName(saved) + " onto " +
+                         DataStateName(loaded));
+            Forget();
+            ASSERT_NO_FATAL_FAILURE(Load(loaded));
+            const Analysis before = Analysis::Now();
+            const std::string refusal = TmpParamsRefusal(file);
+            Drop(file);
+            const std::vector<Event> boxes = session.events(Event::Kind::Box);
+            ASSERT_GE(boxes.size(), 1u) << session.transcriptText();
+            if (!refusal.empty()) {
+                ASSERT_EQ(boxes.size(), 1u) << session.transcriptText();
+                EXPECT_EQ(boxes[0].text, "the parameter file is not taken: " + refusal);
+                // Refused by its model, or records' lag times beside scans'
+                // radii (the records check the window after the model).
+                if (refusal.find("names no kind of data and holds the model") ==
+                    std::string::npos) {
+                    EXPECT_TRUE(saved == DataState::LightScattering ||
+                                loaded == DataState::LightScattering)
+                        << refusal;
+                } else {
+                    EXPECT_NE(refusal.find(std::string("which does not run on ") +
+                                           DataKindName(KindOf(loaded))),
+                              std::string::npos)
+                        << refusal;
+                }
+                EXPECT_TRUE(Analysis::Now() == before);
+                continue;
+            }
+            EXPECT_NE(boxes[0].text.find("switch to parameter file"), std::string::npos);
+            ASSERT_NO_FATAL_FAILURE(expectTaken(loaded));
+            if (loaded == DataState::LightScattering) {
+                continue;
+            }
+            // Beside the same scans their load offers it.
+            Forget();
+            ASSERT_NO_FATAL_FAILURE(Load(loaded));
+            std::filesystem::copy_file(file, szTmpParamsPath,
+                                       std::filesystem::copy_options::overwrite_existing);
+            ASSERT_NO_FATAL_FAILURE(Load(loaded, true));
+            ASSERT_NO_FATAL_FAILURE(expectTaken(loaded));
+        }
+    }
+}
+
+// An older file's model is the one its read would leave selected: its
+// switch lines read in the order of the file, a continuous-model code
+// clearing the switches before it and selecting its own model, a code no
+// model command reads selecting none. The velocity file made older and given
+// each model's switch lines, beside equilibrium and electrophoresis scans:
+// refused naming that model and the kind where the model does not run, else
+// not refused by a model.
+TEST_F(ParameterFileOfEveryKind, AnOlderFileHoldsTheModelItsReadSelects) {
+    const std::string file = SaveWith(DataState::Velocity);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
+    lines.back() = "0";
+    // The lines (from 0) of the model switches and of the continuous-model
+    // code.
+    constexpr int kSwitchLines[] = {67, 68, 69, 70, 71, 82, 83, 122, 123, 124, 128};
+    constexpr std::size_t kCodeLine = 72;
+    const struct {
+        const char* name;
+        std::vector<int> on;  // switch lines at 1
+        const char* code;
+        int model;  // the command of the model the read selects, 0 for none
+    } rows[] = {
+        {"discrete species", {67}, "0", 198},
+        {"monomer-dimer beside the discrete species", {67, 68}, "0", 197},
+        {"one nonideal species", {71}, "0", 227},
+        {"several nonideal species", {67, 128}, "0", 893},
+        {"zone loading of the discrete species", {67, 122}, "0", 246},
+        {"equilibrium exponential model", {67, 83}, "0", 284},
+        {"c(s)", {}, "1", 275},
+        {"c(s) after the switch of one nonideal species", {71}, "1", 275},
+        {"c(s,ff0)", {}, "3", 595},
+        {"zone c(s)", {122, 124}, "1", 511},
+        {"a code no model command reads", {71}, "7", 0},
+    };
+    for (const DataState loaded : {DataState::Equilibrium, DataState::Electrophoresis}) {
+        Forget();
+        ASSERT_NO_FATAL_FAILURE(Load(loaded));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " beside " + DataStateName(loaded));
+            for (const int line : kSwitchLines) {
+                lines[line] = "0";
+            }
+            for (const int line : row.on) {
+                lines[line] = "1";
+            }
+            lines[kCodeLine] = row.code;
+            {
+                std::ofstream out(file, std::ios::trunc);
+                for (const std::string& line : lines) {
+                    out << line << "\n";
+                }
+            }
+            const std::string refusal = TmpParamsRefusal(file);
+            if (row.model == 0 || ModelRunsOnDataKind(row.model, KindOf(loaded))) {
+                EXPECT_EQ(refusal.find("holds the model"), std::string::npos) << refusal;
+            } else {
+                EXPECT_EQ(refusal, file + " names no kind of data and holds the model \"" +
+                                       ModelName(*FindCommand(row.model)) +
+                                       "\", which does not run on " + DataKindName(KindOf(loaded)));
             }
         }
     }

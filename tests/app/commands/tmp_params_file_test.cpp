@@ -512,13 +512,14 @@ TEST_F(TmpParamsFileTest, AContinuousVariantComesBackAsItself) {
                           {598, &bModelCsFf0Discrete, 17},
                           {872, &bModelScalingLaw, 18},
                           {887, &bModelFMScaling, 18}};
-    // Data pre-averaged to 0.003 cm, as the size-and-shape models ask.
-    for (int k = 2; k <= nGridPoints; ++k) {
-        pGridRadius[k] = pGridRadius[1] + 0.003f * float(k - 1);
-    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         ResetModelState();
+        // Data pre-averaged to 0.003 cm, as the size-and-shape models ask;
+        // each restore builds the grid of the scans again.
+        for (int k = 2; k <= nGridPoints; ++k) {
+            pGridRadius[k] = pGridRadius[1] + 0.003f * float(k - 1);
+        }
         // The scaling law of c(M) asks for a new calibration whenever it is
         // chosen, the restore included.
         const int questions = c.item == 887 ? 2 : 0;
