@@ -3,9 +3,9 @@
 // sedimentation scans other than equilibrium scans (their data kinds refuse
 // light-scattering and equilibrium data), take D and s, solve no loading
 // linearly, fix every parameter and put the stored log10 ks and log10 kd
-// into slots 10 and 11 and
-// species 1's s and D into the nonideal set; the several species also get
-// the ks/kd law and their stored further parameters in slots 25-34.
+// into slots 10 and 11 and species 1's s and D into the nonideal set; the
+// several species also get the ks/kd law and their stored further
+// parameters in slots 25-34.
 #include <algorithm>
 
 #include "app/commands/model_selection.h"
