@@ -1,4 +1,5 @@
-// The model commands of the rapidly self-associating first component: the
+// The model commands of the rapidly self-associating first component, whose
+// loading is part of the simulation and never solved linearly: the
 // monomer-dimer (197) and monomer-trimer (229) equilibria, which keep their
 // slots and fix every parameter, and the oligomer series 1-4-8 (520) and
 // 1-2-4 (228), which take M and s, the fixed-grid solver, and fill their
@@ -69,6 +70,7 @@ void TXLAWindow::SelectRapidSelfAssociation(std::uint8_t& flag, int item) {
     ResetModelFlags();
     flag = 1;
     platform::mainWindow().checkItem(item, true);
+    LeaveTheLoadingsToTheModel();
     FixAllParams();
     ReallocateLammArrays();
 }
@@ -89,6 +91,7 @@ void TXLAWindow::SelectOligomerSeries(std::uint8_t& flag, int item, float m2, fl
         CmFitMandS();
     }
     flag = 1;
+    LeaveTheLoadingsToTheModel();
     OligomerSetToSlots(m2, m3);
     ApplyModelParams();
     ReallocateLammArrays();

@@ -111,11 +111,11 @@ class LoadOfKind final : public KindChange {
         }
         KindAnalyses.parked.erase(kind_);
         KindAnalyses.live = kind_;
-        if (comesBack_) {
-            // The continuous model given back reads the sample's constants
-            // and the solvent from its slots: they take the ones in use.
-            PutSolutionConstantsInContinuousSlots();
-        }
+        // A continuous model reads the sample's constants and the solvent
+        // from its slots: they take the ones in use, whether its analysis
+        // came back or the files brought their own (the records' solvent
+        // from their headers).
+        PutSolutionConstantsInContinuousSlots();
     }
 
   private:

@@ -1,10 +1,11 @@
 // The model commands of nonideal sedimentation: one species (227) or several
 // (893) whose s and D depend on the local concentration. Both are for
 // sedimentation scans other than equilibrium scans (their data kinds refuse
-// light-scattering and equilibrium data), take D and s, fix every parameter
-// and put the stored log10 ks and log10 kd into slots 10 and 11 and
-// species 1's s and D into the nonideal set; the several species also get
-// the ks/kd law and their stored further parameters in slots 25-34.
+// light-scattering and equilibrium data), take D and s, solve no loading
+// linearly, fix every parameter and put the stored log10 ks and log10 kd
+// into slots 10 and 11 and species 1's s and D into the nonideal set; the
+// several species also get the ks/kd law and their stored further
+// parameters in slots 25-34.
 #include <algorithm>
 
 #include "app/commands/model_selection.h"
@@ -58,6 +59,7 @@ bool TXLAWindow::SelectNonidealSedimentation(std::uint8_t& flag, int item, const
     ResetModelFlags();
     flag = 1;
     platform::mainWindow().checkItem(item, true);
+    LeaveTheLoadingsToTheModel();
     NonidealConstantsToSlots();
     if (FitControl.bParamsAsM) {
         ParkParametrizationForTheNextModel();

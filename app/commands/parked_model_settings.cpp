@@ -106,6 +106,11 @@ void ParkNoiseFitsForTheNextModel() {
     VELMOR_PARK_FOR_THE_NEXT_MODEL(bLinearBaseline);
 }
 
+void LeaveTheLoadingsToTheModel() {
+    VELMOR_PARK_FOR_THE_NEXT_MODEL(bLinearAmplitudes);
+    bLinearAmplitudes = 0;
+}
+
 void ParkParametrizationForTheNextModel() {
     // Under the setting's own name as written, as the other parked settings.
 #define VELMOR_SETTING_NAME_OF(setting) #setting

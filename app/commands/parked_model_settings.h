@@ -59,6 +59,13 @@ void ParkForTheNextModel(std::string_view name, std::uint8_t& setting);
 // Parks the noise fits before a model that switches them writes them, with
 // the linear baseline its Parameters and Run derive from them.
 void ParkNoiseFitsForTheNextModel();
+// Parks the linear solution of the loadings and switches it off, as a model
+// whose loadings are part of its simulation is chosen (the self-associating,
+// nonideal and reacting models): a linear fit would solve a factor on the
+// simulated signal and write it where the model reads its loading, so that
+// each Run would start from what the Run before it left. The user's choice
+// comes back with the next model.
+void LeaveTheLoadingsToTheModel();
 // Parks the parameterization of the discrete species before a model's
 // selection switches it; given back, the slots the model leaves are
 // converted with it, so that M, or D, is what they hold again.

@@ -40,9 +40,8 @@ void TXLAWindow::CmModelHeteroAssociation() {
     // The reacting system fits no linear part; the user's choice comes back
     // with the next model.
     VELMOR_PARK_FOR_THE_NEXT_MODEL(bLinearBaseline);
-    VELMOR_PARK_FOR_THE_NEXT_MODEL(bLinearAmplitudes);
     bLinearBaseline = 0;
-    bLinearAmplitudes = 0;
+    LeaveTheLoadingsToTheModel();
     ReactingRecordToSlots();
     ApplyModelParams();
     ReallocateLammArrays();

@@ -434,15 +434,21 @@ class KindAnalysisAfterADetour : public FilesOfEveryKind,
                                  public testing::WithParamInterface<DataState> {};
 
 // A kind's files loaded and another model chosen; then, after a detour
-// through every other kind, other files of the kind and the same files
-// again: the whole analysis is what a load of them straight after the
-// kind's files gives.
+// through every other kind, the same files again and other files of the
+// kind: every value of the analysis is what a load of them straight after
+// the kind's files gives, and the Run after the other files is the Run of
+// such a load bit for bit.
 TEST_P(KindAnalysisAfterADetour, TakesWhatTheFilesSayAndGivesBackWhatTheUserChose) {
     const DataState kind = GetParam();
     ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
     ASSERT_NO_FATAL_FAILURE(Do(Action::OtherModel, kind));
+    // The kind's files again, as the detours below leave from them: a load
+    // of electrophoresis scans selects their model again where another was
+    // chosen.
+    ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
     ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, true));
     const FilesSay otherStraight = FilesSay::Now();
+    const float otherStraightSlot12 = ModelParams.pValue[12];
     const AnalysisNow otherStraightAnalysis;
     ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
     const FilesSay sameStraight = FilesSay::Now();
@@ -458,11 +464,17 @@ TEST_P(KindAnalysisAfterADetour, TakesWhatTheFilesSayAndGivesBackWhatTheUserChos
         EXPECT_NEAR(otherStraight.relViscosity, kOtherPoise / 0.01002, 1e-4);
         EXPECT_NEAR(otherStraight.lagFrom, -7, 1e-4);
     }
+    if (kind == DataState::LightScattering) {
+        // Their model's slot of the solvent holds their solvent, which an
+        // untouched OK in Parameters would otherwise take for the one in use.
+        ASSERT_EQ(bModelContinuous, 1);
+        EXPECT_NEAR(otherStraightSlot12, kOtherPoise, 1e-6);
+    }
     EXPECT_NEAR(otherStraight.temperature,
                 (kind == DataState::LightScattering ? kOtherDlsCelsius : kOtherCelsius) + 273.15,
                 1e-3);
 
-    for (const bool other : {true, false}) {
+    for (const bool other : {false, true}) {
         SCOPED_TRACE(other ? "other files" : "the same files");
         for (DataState detour : Detour(kind)) {
             ASSERT_NO_FATAL_FAILURE(LoadFiles(detour, false));
@@ -477,19 +489,18 @@ TEST_P(KindAnalysisAfterADetour, TakesWhatTheFilesSayAndGivesBackWhatTheUserChos
         }
         ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, other));
         EXPECT_EQ(FilesSay::Now(), other ? otherStraight : sameStraight);
-        // Every value of the analysis, the cell, the limits and the fit
-        // switches among them, is what a load of the same files straight
-        // after the kind's files gave; of other files, two values are the
-        // analysis' as it was left where a straight load sets its own: the
-        // baseline electrophoresis scans' model sets when their load selects
-        // it again, and the parameters the records' load sets.
-        std::vector<std::string> changed = (other ? otherStraightAnalysis : chosen).Changed();
-        std::erase_if(changed, [&](const std::string& name) {
-            return other && ((kind == DataState::Electrophoresis && name == "Baseline") ||
-                             (kind == DataState::LightScattering && name == "ModelParams"));
-        });
-        EXPECT_EQ(changed, std::vector<std::string>{});
+        // Every value of the analysis, the cell, the limits, the parameters
+        // and the fit switches among them.
+        EXPECT_EQ((other ? otherStraightAnalysis : chosen).Changed(), std::vector<std::string>{});
     }
+    const RunResult runAfterDetour = RunModel();
+    ASSERT_FALSE(runAfterDetour.fits.empty());
+    // The other files loaded straight after the kind's files, as the Run
+    // above left them.
+    ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
+    ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, true));
+    EXPECT_TRUE(RunModel() == runAfterDetour)
+        << "the Run after the detour differs from the Run after a load straight after";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, KindAnalysisAfterADetour, testing::ValuesIn(kKindsOfData),

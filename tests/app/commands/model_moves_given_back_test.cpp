@@ -229,6 +229,9 @@ const std::vector<std::string> kNoiseFits = {"FitControl.bFitTINoise", "bFitRINo
 // The parameterization of the discrete species, which the models that take
 // M and s switch from the D and s the test's c(s) holds.
 const std::vector<std::string> kParametrization = {"FitControl.bParamsAsM"};
+// The linear solution of the loadings, which the models whose loadings are
+// part of their simulation switch off.
+const std::vector<std::string> kLinearLoadings = {"bLinearAmplitudes"};
 // The confidence level and the resolution of a model's own set-up, with
 // their slots.
 const std::vector<std::string> kConfidence = {"fContiConfidenceLevel", "fConfidenceLevel",
@@ -252,12 +255,12 @@ const std::vector<MenuModel>& MenuModels() {
          NothingAsked,
          {"Bottom", "ModelParams.pValue[kBottomSlot]", "FitLeftLim", "FitRightLim"}},
         {501, NothingAsked, kLsgGrid},
-        {197},
-        {229},
-        {520, NothingAsked, kParametrization},
-        {228, NothingAsked, kParametrization},
-        {227},
-        {893},
+        {197, NothingAsked, kLinearLoadings},
+        {229, NothingAsked, kLinearLoadings},
+        {520, NothingAsked, {"FitControl.bParamsAsM", "bLinearAmplitudes"}},
+        {228, NothingAsked, {"FitControl.bParamsAsM", "bLinearAmplitudes"}},
+        {227, NothingAsked, kLinearLoadings},
+        {893, NothingAsked, kLinearLoadings},
         {246},
         {267, NothingAsked, {"FitControl.bParamsAsM", "bLinearBaseline", "bLinearAmplitudes"}},
         {284, NothingAsked, kNoiseFits},
