@@ -1,3 +1,6 @@
+// The common radial grid of the loaded scans: its points and rows, the grid
+// means every caller sums through the same routines, the noise vectors and
+// the per-species arrays, and their release.
 #include "data/common_grid.h"
 
 #include <algorithm>
