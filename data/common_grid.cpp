@@ -1,5 +1,9 @@
+// The common radial grid of the loaded scans: its points and rows, the grid
+// means every caller sums through the same routines, the noise vectors and
+// the per-species arrays, and their release.
 #include "data/common_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/data_set.h"
@@ -118,26 +122,50 @@ void UseScansAsGrid() {
 
 }  // namespace
 
-void UpdateGridMeans() {
-    const int n = nGridPoints;
-    float sum = 0;
-    for (int k = 1; k <= n; ++k) {
-        float pointSum = 0;
+void PointMeansOfRows(float* const* rows, float* means) {
+    for (int k = 1; k <= nGridPoints; ++k) {
+        double sum = 0;
         for (int i = 1; i <= nScans; ++i) {
-            pointSum += ppGridData[i][k];
+            sum += rows[i][k];
         }
-        pGridMean[k] = pointSum / static_cast<float>(nScans);
+        means[k] = static_cast<float>(sum / nScans);
+    }
+}
+
+void RowMeansOver(float* const* rows, int first, int last, float* means) {
+    first = std::max(first, 1);
+    last = std::min(last, nGridPoints);
+    const int count = last - first + 1;
+    for (int i = 1; i <= nScans; ++i) {
+        double sum = 0;
+        for (int k = first; k <= last; ++k) {
+            sum += rows[i][k];
+        }
+        means[i] = count > 0 ? static_cast<float>(sum / count) : 0.0f;
+    }
+}
+
+void SumGridMeansOver(int first, int last) {
+    first = std::max(first, 1);
+    last = std::min(last, nGridPoints);
+    double sum = 0;
+    for (int k = first; k <= last; ++k) {
         sum += pGridMean[k];
     }
-    for (int i = 1; i <= nScans; ++i) {
-        float rowSum = 0;
-        for (int k = 1; k <= n; ++k) {
-            rowSum += ppGridData[i][k];
-        }
-        pScanMean[i] = rowSum / static_cast<float>(n);
-    }
-    fGridMeanSum = static_cast<float>(nScans) * sum;
-    fGridMeanCount = static_cast<float>(nScans) * static_cast<float>(n);
+    const int count = std::max(last - first + 1, 0);
+    fGridMeanSum = static_cast<float>(sum * nScans);
+    fGridMeanCount = static_cast<float>(static_cast<double>(count) * nScans);
+}
+
+void UpdateGridMeans() {
+    PointMeansOfRows(ppGridData.data(), pGridMean);
+    RowMeansOver(ppGridData.data(), 1, nGridPoints, pScanMean);
+    SumGridMeansOver(1, nGridPoints);
+}
+
+void UpdateFitRangeMeans() {
+    SumGridMeansOver(iGridFitFirst, iGridFitLast);
+    RowMeansOver(ppGridData.data(), iGridFitFirst, iGridFitLast, pScanMean);
 }
 
 void BuildCommonRadialGrid() {

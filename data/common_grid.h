@@ -51,13 +51,28 @@ void RefreshGridRows();
 // and means follow the data, and the fitted noise vectors are kept. False
 // when there is no grid for the loaded scans.
 bool RefreshGridKeepingNoise();
+// The grid means are summed in one way wherever they are needed (the load,
+// the limits, the noise tools and the linear fits of a Run), in double and
+// in the order of the points, so that placing the same limits on the same
+// data again gives the same means, bit for bit.
+//
+// means[1..nGridPoints]: at every grid point the mean over the scans of
+// rows[1..nScans][point].
+void PointMeansOfRows(float* const* rows, float* means);
+// means[1..nScans]: the mean of every row over the grid points first..last
+// (kept inside the grid), 0 where that range is empty.
+void RowMeansOver(float* const* rows, int first, int last, float* means);
+// fGridMeanSum = nScans x the sum of pGridMean over the grid points
+// first..last (kept inside the grid), fGridMeanCount = nScans x their count.
+void SumGridMeansOver(int first, int last);
+
 // The means over the grid fit range: fGridMeanSum and fGridMeanCount from
 // pGridMean, and pScanMean over the range of every row.
 void UpdateFitRangeMeans();
 
 // The grid means: pGridMean over the scans at every grid point, pScanMean
 // over the points of every scan, and their totals fGridMeanSum and
-// fGridMeanCount.
+// fGridMeanCount over the whole grid.
 void UpdateGridMeans();
 // Frees what the grid owns, the noise vectors and the per-species arrays;
 // scanCount is the number of scans the grid was built for.

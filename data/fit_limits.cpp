@@ -1,3 +1,7 @@
+// The fitting window FitLeftLim..FitRightLim on the loaded scans: the clamp
+// of the limits to the data and the cell, the checks of a cell against the
+// limits, and the scans' and the grid's fitting indexes with the means over
+// the grid fit range.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -99,28 +103,6 @@ bool FitLimitsInsideCell(const CellAndLimits& cell) {
     }
     return true;
 }
-
-}  // namespace
-
-void UpdateFitRangeMeans() {
-    float sum = 0;
-    int count = 0;
-    for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
-        sum += pGridMean[k];
-        ++count;
-    }
-    fGridMeanSum = static_cast<float>(nScans) * sum;
-    fGridMeanCount = static_cast<float>(nScans) * static_cast<float>(count);
-    for (int i = 1; i <= nScans; ++i) {
-        float rowSum = 0;
-        for (int k = iGridFitFirst; k <= iGridFitLast; ++k) {
-            rowSum += ppGridData[i][k];
-        }
-        pScanMean[i] = count > 0 ? rowSum / static_cast<float>(count) : 0.0f;
-    }
-}
-
-namespace {
 
 // The scans' and the grid's fitting indexes from the left limit as it stands.
 void PlaceLeftFitLimit() {

@@ -80,15 +80,7 @@ double MeanOfScanMeans(const float* scanMeans) {
 
 void ComputeComponentPointMeans() {
     for (int i = 1; i <= nLinearFitSpecies; ++i) {
-        float** S = Signal(i);
-        float* means = pComponentPointMeans[piLinearFitSpecies[i]];
-        for (int p = 1; p <= nGridPoints; ++p) {
-            double sum = 0;
-            for (int s = 1; s <= nScans; ++s) {
-                sum += S[s][p];
-            }
-            means[p] = static_cast<float>(sum / nScans);
-        }
+        PointMeansOfRows(Signal(i), pComponentPointMeans[piLinearFitSpecies[i]]);
     }
 }
 
@@ -109,24 +101,9 @@ void ComputeSpeciesFitMeans() {
 // The scan means over F of the data (pScanMean) and of every listed species
 // (pComponentScanMeans), which the radial-invariant fits centre on.
 void ComputeScanMeans() {
-    const int n = FitPoints();
-    for (int s = 1; s <= nScans; ++s) {
-        double sum = 0;
-        for (int p = FitFirst(); p <= FitLast(); ++p) {
-            sum += ppGridData[s][p];
-        }
-        pScanMean[s] = n > 0 ? static_cast<float>(sum / n) : 0.0f;
-    }
+    RowMeansOver(ppGridData.data(), FitFirst(), FitLast(), pScanMean);
     for (int i = 1; i <= nLinearFitSpecies; ++i) {
-        float** S = Signal(i);
-        float* means = pComponentScanMeans[piLinearFitSpecies[i]];
-        for (int s = 1; s <= nScans; ++s) {
-            double sum = 0;
-            for (int p = FitFirst(); p <= FitLast(); ++p) {
-                sum += S[s][p];
-            }
-            means[s] = n > 0 ? static_cast<float>(sum / n) : 0.0f;
-        }
+        RowMeansOver(Signal(i), FitFirst(), FitLast(), pComponentScanMeans[piLinearFitSpecies[i]]);
     }
 }
 
@@ -559,19 +536,8 @@ void CalculateTINoise() {
     if (nScans < 1 || nGridPoints < 1 || pGridMean == nullptr) {
         return;
     }
-    double fitSum = 0;
-    for (int p = 1; p <= nGridPoints; ++p) {
-        double sum = 0;
-        for (int s = 1; s <= nScans; ++s) {
-            sum += ppGridData[s][p];
-        }
-        pGridMean[p] = static_cast<float>(sum / nScans);
-        if (p >= FitFirst() && p <= FitLast()) {
-            fitSum += pGridMean[p];
-        }
-    }
-    fGridMeanSum = static_cast<float>(fitSum * nScans);
-    fGridMeanCount = static_cast<float>(FitPoints()) * static_cast<float>(nScans);
+    PointMeansOfRows(ppGridData.data(), pGridMean);
+    SumGridMeansOver(iGridFitFirst, iGridFitLast);
 }
 
 void BuildLinearFitSpeciesList() {

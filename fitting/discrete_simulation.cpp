@@ -3,7 +3,8 @@
 // the species' signal of every scan into the fits (or writes it into the
 // species' grid signal when the linear part needs those). Then the linear
 // part, the nonlinear-detection epilogue and the intensity conversion run
-// once each, and the fits are marked current.
+// once each, and the fits are marked current: only when every solution
+// succeeded.
 #include "fitting/discrete_simulation.h"
 
 #include <algorithm>
@@ -225,19 +226,40 @@ void ConvertFitsToIntensity() {
     }
 }
 
+// The failures the solvers report while a simulation runs (each said in its
+// box as it is reported): a simulation that saw one has no result.
+class FailuresSince {
+  public:
+    bool Any() const { return LammSolverState.nFailedSolutions != start_; }
+
+  private:
+    int start_ = LammSolverState.nFailedSolutions;
+};
+
+// A simulation that did not finish: its fits are no result, only the
+// epilogue runs on them and they are not marked current, so that a Run
+// gives back the fits it found.
+void EndUnfinished() {
+    DetectionEpilogue();
+    CurrentPlots.bFitCurvesValid = 0;
+}
+
 // The linear part, the epilogue, the intensity conversion, and the fits
-// marked current. A linear part this build cannot solve leaves the fits
-// unfinished and not current.
-void FinishRun(TXLAWindow* window) {
+// marked current; true then. A solution that failed since `failures` began,
+// or a linear part this build cannot solve, leaves the fits unfinished: no
+// linear part is solved on what the solvers left (its loadings, baseline and
+// noise would be fitted to missing species), and the fits are not current.
+bool FinishRun(TXLAWindow* window, const FailuresSince& failures) {
     const bool onlyBaseline =
         !FitControl.bFitTINoise && !bLinearBaseline && !bLinearAmplitudes && !bFitRINoise;
+    if (failures.Any() || (!onlyBaseline && !SimulationHooks.fitLinearPart)) {
+        EndUnfinished();
+        return false;
+    }
     if (onlyBaseline) {
         AddBaseline();
-    } else if (SimulationHooks.fitLinearPart) {
-        SimulationHooks.fitLinearPart(window);
     } else {
-        DetectionEpilogue();
-        return;
+        SimulationHooks.fitLinearPart(window);
     }
     DetectionEpilogue();
     ConvertFitsToIntensity();
@@ -245,6 +267,7 @@ void FinishRun(TXLAWindow* window) {
     if (bInteractiveRun) {
         RequestRedraw(window);
     }
+    return true;
 }
 
 }  // namespace
@@ -434,8 +457,9 @@ void AddBaseline() {
 namespace {
 
 // One pass of the per-species solvers over every species, and the linear
-// part.
-void SimulateEverySpecies(TXLAWindow* window) {
+// part; false when the pass did not finish (a stop or a failed solution).
+bool SimulateEverySpecies(TXLAWindow* window) {
+    const FailuresSince failures;
     iFirstSimulatedScan = 1;
     ClearFits();
     if (bInteractiveRun) {
@@ -486,10 +510,10 @@ void SimulateEverySpecies(TXLAWindow* window) {
     // runs, as after a refusal); the stop flag stays set for the command
     // that says it. A fit ends on the stop with the best values it found.
     if (stoppedByKey && !FitControl.bFitRunning) {
-        DetectionEpilogue();
-        return;
+        EndUnfinished();
+        return false;
     }
-    FinishRun(window);
+    return FinishRun(window, failures);
 }
 
 }  // namespace
@@ -505,11 +529,9 @@ bool RunLammIdealSim(TXLAWindow* window) {
     CallHook(SimulationHooks.reapplyNonlinearDetection, true);
     ReplaceUnsetFitLimits();
     ApplyModelParams();
-    SimulateEverySpecies(window);
-    RepeatAtFittedLoadings([window] {
-        SimulateEverySpecies(window);
-        return true;
-    });
+    if (SimulateEverySpecies(window)) {
+        RepeatAtFittedLoadings([window] { return SimulateEverySpecies(window); });
+    }
     return true;
 }
 
@@ -566,43 +588,45 @@ void RunDiscreteSed(TXLAWindow* window) {
     // Equilibrium data, a measured initial profile and an interacting first
     // component: the global solvers.
     if (bModelDiscreteSpecies && !bDlsData) {
-        if (SimulateSpeciesGlobally(window)) {
-            FinishRun(window);
-            RepeatAtFittedLoadings([window] {
-                if (!SimulateSpeciesGlobally(window)) {
-                    return false;
-                }
-                FinishRun(window);
-                return true;
-            });
-        } else {
+        const FailuresSince failures;
+        if (!SimulateSpeciesGlobally(window)) {
             DetectionEpilogue();
+        } else if (FinishRun(window, failures)) {
+            // A pass refused before it simulated leaves the last pass's
+            // finished fits as they are.
+            RepeatAtFittedLoadings([window] {
+                const FailuresSince passFailures;
+                return SimulateSpeciesGlobally(window) && FinishRun(window, passFailures);
+            });
         }
         return;
     }
     if (bModelDiscreteSpecies && bDlsData) {
         // The species are correlation terms of g(1); g(2)-1 values would be
         // fitted as if they were g(1) and give twice the true D.
+        const FailuresSince failures;
         if (!DlsMeasurementsAreFieldAcf()) {
             ErrorBox(kDiscreteNoFieldAcfText, 0);
         } else if (SimulateSpeciesGlobally(window)) {
-            FinishRun(window);
+            FinishRun(window, failures);
             return;
         }
         DetectionEpilogue();
         return;
     }
     if (bModelHeteroAB && !bDlsData) {
+        const FailuresSince failures;
         if (SimulateReactingSystem(window)) {
-            FinishRun(window);
+            FinishRun(window, failures);
         } else {
             DetectionEpilogue();
         }
         return;
     }
     if (ModelIsSelfAssociating() || bModelNonidealSingle) {
+        const FailuresSince failures;
         if (SimulateInteractingComponent(window)) {
-            FinishRun(window);
+            FinishRun(window, failures);
         } else {
             DetectionEpilogue();
         }

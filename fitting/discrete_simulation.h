@@ -14,8 +14,10 @@ class TXLAWindow;
 
 // Simulates every loaded scan for the selected discrete model, solves the
 // linear part, converts intensity data and marks the fits current. The
-// window owns the boxes and receives the progress. Models whose solvers are
-// not in this build leave the fits alone and not current.
+// window owns the boxes and receives the progress. A solution that failed
+// (said in its box) or a stop leaves the fits unfinished and not current, so
+// that the Run gives back the fits it found; models whose solvers are not in
+// this build leave the fits alone and not current.
 void RunDiscreteSed(TXLAWindow* window);
 
 // The non-interacting species, one per-species solver each, their signals

@@ -116,6 +116,9 @@ void SayRunStopped(bool innerRun) {
 }
 
 void ReportSimulationError(TXLAWindow* window, int status) {
+    if (status != kLammSolved) {
+        ++LammSolverState.nFailedSolutions;
+    }
     switch (status) {
         case kLammGridAllocationFailed:
             if (MayShowFailure(status)) {

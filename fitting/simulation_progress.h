@@ -30,7 +30,8 @@ void DrawRadiusText(float ri);
 
 // The message for a result code of CLammIdeal::Solve (lamm/lamm_ideal.h):
 // nothing for success and invalid settings (the solver explained those); a
-// failure sets bDiscretizationError or bSolverFailed. While a fit runs each
+// failure sets bDiscretizationError or bSolverFailed. Every code but success
+// counts in LammSolverState.nFailedSolutions. While a fit runs each
 // message is shown at most once per fit. A too slow rotor acceleration leads
 // through the questions that can mend the run's timing.
 void ReportSimulationError(TXLAWindow* window, int status);

@@ -54,6 +54,11 @@ struct LammSolverStateRecord {
     // The simulation errors already shown in the current fit, one bit per
     // result code of the solver; the fit driver clears it when a fit starts.
     std::uint8_t bSimErrorShown = 0;
+    // Every failed solution reported (a failure code of the solver: the
+    // arrays, the step control, a singular matrix, refused settings, a too
+    // slow acceleration), counted from start-up: a simulation that finds the
+    // count grown while it ran has no result to show.
+    int nFailedSolutions = 0;
     TXLAWindow* pProgressWindow = nullptr;  // window of the progress texts
     std::uint8_t bFaxenApproximation = 0;   // approximate boundaries instead of Lamm solutions
     float fFrictionalRatio = 0;             // f/f0 of the current species

@@ -55,14 +55,7 @@ class LoadOfKind final : public KindChange {
     explicit LoadOfKind(TXLAWindow* window) : window_(window) {}
     ~LoadOfKind() override {
         if (!whole_ && changed_) {
-            // The set is back as it was, with the means over its fit range
-            // as its last Run summed them; placing the same limits on it
-            // again must not sum them anew, in another order.
-            const float meanSum = fGridMeanSum;
-            const float meanCount = fGridMeanCount;
             before_.PutBack(window_, KindAnalysis::Whole);
-            fGridMeanSum = meanSum;
-            fGridMeanCount = meanCount;
         }
         if (!whole_) {
             SolutionParams.fRelViscosity = viscosityBefore_;

@@ -54,6 +54,50 @@ TEST_F(DataSetTest, GridMeansAndFitRangeSums) {
     EXPECT_NEAR(fGridMeanSum, 2.0f * 2.0f * count, 1e-3);
 }
 
+// Two interference scans on the same radii are their own grid, so the grid
+// means are the scans' values: 1 at the first point and 1e-8 at the 120
+// after it. Summed in float, every 1e-8 is lost against the 1 (the sum stays
+// 1, ten steps of a float below the truth); the means are the exact sum of
+// the values, rounded once.
+TEST_F(DataSetTest, TheFitRangeSumsHoldEveryPointsShare) {
+    TestScan a = Scan(6.0f, 121, 100, 'P');
+    a.signal = [](float r) { return r < 6.005f ? 1.0f : 1e-8f; };
+    TestScan b = a;
+    b.time = 200;
+    LoadScans({"a.ip2", "b.ip2"}, {a, b});
+    ASSERT_EQ(nScans, 2);
+    ASSERT_EQ(bNeedsCommonGrid, 0);
+    const auto exactSum = [](int first, int last) {
+        long double sum = 0;
+        for (int k = first; k <= last; ++k) {
+            sum += pGridMean[k];
+        }
+        return sum;
+    };
+    ASSERT_EQ(pGridMean[1], 1.0f);
+    ASSERT_EQ(pGridMean[2], ppData[1][2]);
+    UpdateGridMeans();
+    const long double whole = exactSum(1, nGridPoints);
+    ASSERT_GT(whole, 1.0L + 100 * 1e-8L) << "the small values hold their share of the sum";
+    EXPECT_EQ(fGridMeanSum, static_cast<float>(2 * whole));
+    EXPECT_EQ(fGridMeanCount, 2.0f * nGridPoints);
+    EXPECT_EQ(pScanMean[1], static_cast<float>(whole / nGridPoints));
+
+    // The same over a fit range from the first point to the 101st.
+    Meniscus.fValue = 5.9f;
+    Bottom.fValue = 7.3f;
+    FitLeftLim = ppRadius[1][1];
+    FitRightLim = ppRadius[1][101];
+    ApplyLeftFitLimit();
+    ApplyRightFitLimit();
+    ASSERT_EQ(iGridFitFirst, 1);
+    ASSERT_EQ(iGridFitLast, 101);
+    const long double range = exactSum(1, 101);
+    EXPECT_EQ(fGridMeanSum, static_cast<float>(2 * range));
+    EXPECT_EQ(fGridMeanCount, 2.0f * 101);
+    EXPECT_EQ(pScanMean[2], static_cast<float>(range / 101));
+}
+
 TEST_F(DataSetTest, IntensityScansAreGriddedAsLogRatios) {
     TestScan a = Scan(6.0f, 121, 100, 'I');
     TestScan b = Scan(6.0f, 121, 200, 'I');

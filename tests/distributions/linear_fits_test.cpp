@@ -271,4 +271,46 @@ TEST_F(LinearFitsTest, CalculateTINoiseTakesTheFitRangeSumsOfThePointMeans) {
     EXPECT_EQ(fGridMeanCount, float(nScans * (iGridFitLast - iGridFitFirst + 1)));
 }
 
+// The grid means as the Run's linear fits sum them and as placing the limits,
+// rebuilding the grid and the noise tools' refresh sum them: one way, so that
+// the same limits on the same data give the same means, bit for bit, in
+// whatever order the load, the limits and the Runs come. The data span four
+// orders of magnitude with a fine pattern, so that summing in another order
+// or precision shows in the last bits.
+TEST_F(LinearFitsTest, EveryPathSumsTheGridMeansAlike) {
+    bLinearAmplitudes = 1;
+    FitControl.bFitTINoise = 1;
+    bFitRINoise = 1;
+    Build(1.0, 0.5, [](double r, int s) {
+        return 1e3 * (r > 7.0) + 1e-1 * std::sin(977.0 * r * s) + 1e-4 * s;
+    });
+    struct Means {
+        float sum = 0, count = 0;
+        std::vector<float> points, scans;
+        bool operator==(const Means&) const = default;
+    };
+    const auto now = [] {
+        return Means{fGridMeanSum, fGridMeanCount,
+                     std::vector<float>(pGridMean + 1, pGridMean + nGridPoints + 1),
+                     std::vector<float>(pScanMean + 1, pScanMean + nScans + 1)};
+    };
+    const Means placed = now();
+    ASSERT_GT(placed.sum, 1e3f * nScans) << "the fit range holds the step of 1000";
+
+    // The Run's fit, which sums the means itself (the scan means over the fit
+    // range included).
+    FitAmplitudesTIRI();
+    EXPECT_TRUE(now() == placed) << "the Run summed the means in another way";
+
+    const auto expectSame = [&](const char* path, const std::function<void()>& act) {
+        act();
+        EXPECT_TRUE(now() == placed) << path;
+    };
+    expectSame("the limits placed again", [] { PlaceFitLimits(); });
+    expectSame("the grid means refreshed with the noise kept",
+               [] { ASSERT_TRUE(RefreshGridKeepingNoise()); });
+    expectSame("the time-invariant noise's means", [] { CalculateTINoise(); });
+    expectSame("the grid built again", [] { BuildCommonRadialGrid(); });
+}
+
 }  // namespace

@@ -7,16 +7,23 @@
 // negative, before any kernel is computed), the Run (and a Fit) shows no
 // distribution or fits as made (the distribution held before stays), and the
 // next Run with the value set right
-// computes them.
+// computes them. A discrete-species Run whose solution fails on the way (a
+// grid the user made too small to solve on) says so in its box and leaves
+// the fits shown before, still current.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/generate_at_startup_fixture.h"
 #include "app/window/txla_window.h"
+#include "data/data_set.h"
 #include "distributions/distribution_state.h"
 #include "distributions/grid_arrays.h"
 #include "plot/main_plots.h"
@@ -134,6 +141,73 @@ TEST_F(RefusedLammSettings, SeveralNonidealSpeciesWithANegativeD) {
 
     EXPECT_TRUE(RunWith(kSecondSpeciesDSlot, 4).empty()) << session.transcriptText();
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+}
+
+// The fits of every scan, one after another.
+std::vector<float> AllFits() {
+    std::vector<float> fits;
+    for (int k = 1; k <= nScans; ++k) {
+        fits.insert(fits.end(), ppFit[k] + 1, ppFit[k] + pnPoints[k] + 1);
+    }
+    return fits;
+}
+
+TEST_F(RefusedLammSettings, ADiscreteRunWhoseSolutionFailsKeepsTheFitsShown) {
+    Command(198);
+    ASSERT_EQ(bModelDiscreteSpecies, 1);
+    FitControl.bParamsAsM = 0;
+    // Species 1 alone at the generated species' 4 S, nothing floated.
+    session.dialog([](platform::Transfer& record) {
+        ParamsText(record, 405) = "1";
+        ParamsText(record, 406) = "6";
+        ParamsText(record, 407) = "4";
+        for (const int box : {401, 402, 403, 404, 431, 455}) {
+            ParamsState(record, box) = box == 401;
+        }
+        for (const int other : {408, 415, 422}) {
+            ParamsState(record, other) = false;
+        }
+    });
+    Command(212);
+    ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    // The first scan as the initial profile: the species are solved on the
+    // solvers' own grid, whose size the options set.
+    const auto lammOptions = [this](const std::function<void(platform::Transfer&)>& edit) {
+        session.dialog(edit).answer(platform::IdNo, "save new parameters as default?");
+        Command(611);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        lammOptions([](platform::Transfer& r) { LammField(r, 630).checked = true; }));
+    ASSERT_EQ(bExpInitialDist, 1);
+
+    const auto run = [this] {
+        session.clearTranscript();
+        Command(213);
+        return session.events(Event::Kind::Box);
+    };
+    ASSERT_TRUE(run().empty()) << session.transcriptText();
+    ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    const std::vector<float> shown = AllFits();
+    ASSERT_GT(*std::max_element(shown.begin(), shown.end()), 1.0f) << "the fits hold the boundary";
+    const ModelParamsRecord params = ModelParams;
+
+    // Three grid points: every attempt of the solution ends in a
+    // discretization error.
+    ASSERT_NO_FATAL_FAILURE(lammOptions([](platform::Transfer& r) {
+        LammField(r, 615).checked = false;
+        LammField(r, 616).text = "3";
+        LammField(r, 618).text = "3";
+        LammField(r, 619).text = "4";
+    }));
+    const std::vector<Event> failed = run();
+    ASSERT_EQ(failed.size(), 1u) << session.transcriptText();
+    EXPECT_EQ(failed[0].caption, "DISCRETIZATION ERROR");
+    EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
+    EXPECT_TRUE(AllFits() == shown) << "the fits shown before the failed Run stay";
+    EXPECT_EQ(std::memcmp(&params, &ModelParams, sizeof params), 0);
+    EXPECT_EQ(window().bRunInProgress, 0);
+    EXPECT_EQ(bAbortComputation, 0);
 }
 
 }  // namespace
