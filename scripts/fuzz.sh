@@ -8,6 +8,12 @@
 # JUnit file, build/fuzz/results/<target>.xml, which names the input that
 # failed (scripts/gtest_totals.sh counts them with the tests); targets that do
 # not build are written as failed too.
+# An input that runs longer than its target's timeout is reported as a hang
+# (libFuzzer's own default would let it run for 1,200 s, past CI's budget).
+# Measured on a machine busy with other builds and tests: in 20 s runs of
+# every file reader no unit took a whole second; the workflow explorer's 528
+# inputs kept by three 10-minute runs took at most 7.1 s each when replayed.
+# A reader's input gets 30 s, an explorer's sequence 120 s.
 # The tree holds only the fuzz targets and the libraries they link, built
 # with AddressSanitizer, UBSan and the fuzzers' coverage instrumentation. The
 # tests have a tree of their own (scripts/test.sh) without that
@@ -39,11 +45,16 @@ fi
 
 run_one() {
     local name="$1" seconds="$2" root="$3" build="$4"
+    local timeout=30
+    if [ "$name" = workflow_explorer_fuzz ]; then
+        timeout=120
+    fi
     local work="$build/corpus/$name" crashes="$build/crashes/$name"
     local log="$build/fuzz-$name.log"
     mkdir -p "$work" "$crashes"
     local status=0
-    "$build/tests/fuzz/$name" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+    "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout="$timeout" -max_len=65536 \
+        -print_final_stats=1 \
         -artifact_prefix="$crashes/" "$work" "$root/tests/fuzz/corpus/$name" \
         > "$log" 2>&1 || status=$?
     # libFuzzer names the input it kept for a finding: "Test unit written to <path>".

@@ -1,6 +1,8 @@
 // Files dropped on the main window: one experiment file is loaded as it is,
 // one temporary parameter file is checked and, when it can be taken, offered
 // as the model to switch to, and several scan files become the new data set.
+// A drop that loads ends as the load commands end, so that the menu follows
+// the kind of data it brought.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -73,6 +75,7 @@ void TXLAWindow::EvDropFiles(const platform::Message& message) {
         const std::size_t dot = name.rfind('.');
         if (dot != std::string::npos && name.compare(dot, std::string::npos, ".xp") == 0) {
             LoadFileSet(path);
+            FinishLoadCommand();
         } else if (!name.empty() && name.front() == '~' &&
                    LoadCommandHooks.loadTemporaryParameters) {
             if (const std::string refusal = TmpParamsRefusal(path); !refusal.empty()) {
@@ -100,4 +103,5 @@ void TXLAWindow::EvDropFiles(const platform::Message& message) {
     }
     nListFiles = static_cast<int>(ppListFiles.size()) - 1;
     LoadDataSetFromFileList(this);
+    FinishLoadCommand();
 }

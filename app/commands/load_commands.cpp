@@ -159,15 +159,6 @@ LoadResult LoadUnderWaitCursor(TXLAWindow* window, const FileSelection& selectio
     return LoadAllData(window, selection);
 }
 
-// The closing steps of every load command, on every path. The mark of
-// "Fit M and s" follows the parametrization a load may have given back.
-void FinishLoadCommand() {
-    platform::Window& window = platform::mainWindow();
-    window.setCursor(platform::Cursor::Arrow);
-    UpdateFluorescenceMenu(window);
-    window.checkItem(217, FitControl.bParamsAsM != 0);
-}
-
 // The float as the decimal number it was typed as (1.002f gives 1.002, not
 // 1.0019999...), so that the preference entry of the threshold keeps its digits.
 double AsTyped(float value) {
@@ -189,6 +180,15 @@ bool CheckTimeStampsAsMeasured(bool* cancelled = nullptr) {
 }
 
 }  // namespace
+
+// The mark of "Fit M and s" follows the parametrization a load may have given
+// back.
+void FinishLoadCommand() {
+    platform::Window& window = platform::mainWindow();
+    window.setCursor(platform::Cursor::Arrow);
+    UpdateFluorescenceMenu(window);
+    window.checkItem(217, FitControl.bParamsAsM != 0);
+}
 
 int AskLoadStep(int defaultStep) {
     // Text, a step below 1 or beyond any selection and a fraction are

@@ -11,3 +11,8 @@ extern std::uint8_t bLoadingData;
 // the step is the answer, a whole number from 1 to 1000000 (the default,
 // brought into that range, after Cancel).
 int AskLoadStep(int defaultStep);
+
+// The closing steps of every load, on every path, a drop of files too: the
+// arrow cursor, the fluorescence tools' menu item and the marks that follow
+// the kind and parametrization of the data now loaded.
+void FinishLoadCommand();

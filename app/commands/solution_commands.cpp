@@ -312,15 +312,18 @@ void TXLAWindow::CmDontLoadSpikes() {
     // A jump of the signal; above 0, or every point would be a spike.
     constexpr NumberField spikeField{
         .name = "the spike level", .low = 0, .lowIncluded = false, .high = 1e9};
-    float value = 0;
-    if (EnterCheckedFloat(nullptr, spikeField, &value, fSpikeThreshold, true,
-                          "level considered as spike when occuring isolated:", kCaption)) {
-        fSpikeThreshold = value;
+    // Cancel at either prompt ends the command: the option stays off and
+    // both levels stay as they were.
+    float level = 0;
+    float fluorescenceLevel = 0;
+    if (!EnterCheckedFloat(nullptr, spikeField, &level, fSpikeThreshold, true,
+                           "level considered as spike when occuring isolated:", kCaption) ||
+        !EnterCheckedFloat(nullptr, spikeField, &fluorescenceLevel, fFluoSpikeThreshold, true,
+                           "spike threshold for FDS:", kCaption)) {
+        return;
     }
-    if (EnterCheckedFloat(nullptr, spikeField, &value, fFluoSpikeThreshold, true,
-                          "spike threshold for FDS:", kCaption)) {
-        fFluoSpikeThreshold = value;
-    }
+    fSpikeThreshold = level;
+    fFluoSpikeThreshold = fluorescenceLevel;
     bExcludeSpikes = 1;
     platform::mainWindow().checkItem(247, true);
 }

@@ -397,8 +397,9 @@ void TXLAWindow::CmParameters() {
         RequestRedraw();
         return;
     }
-    // What the dialog found, for a Cancel in a dialog that opened again after
-    // entries were refused: the values they left behind are not kept.
+    // What the dialog found, for a Cancel: the values the dialog took from
+    // the parameter vector to show them, and those that refused entries left
+    // behind, are not kept.
     const ParkedModelSettings found;
     const std::uint8_t dataChanged = bDataChanged;
     for (bool reopened = false;; reopened = true) {
@@ -436,12 +437,12 @@ void TXLAWindow::CmParameters() {
             }();
             if (answer != platform::IdOk) {
                 bParamsDialogAccepted = 0;
+                found.PutBack(*this);
                 if (reopened) {
-                    found.PutBack(*this);
                     ApplyModelParams();
                     AllocComponentGridArrays();
-                    bDataChanged = dataChanged;
                 }
+                bDataChanged = dataChanged;
                 return;
             }
             if (variant != 0) {

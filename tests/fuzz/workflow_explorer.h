@@ -48,6 +48,7 @@
 #include "plot/fit_refresh.h"
 #include "plot/main_plots.h"
 #include "state/preference_settings.h"
+#include "state/realtime_update.h"
 #include "tests/app/sigmoid_scans.h"
 #include "tests/app/window_messages.h"
 #include "tests/support/dls_text.h"
@@ -296,6 +297,19 @@ struct StateTaken {
     }
 };
 
+// The EQ TEST display ended: the load commands end it before they ask for
+// files, and Parameters ends it in place of its dialog, so that the display's
+// end is no change a Cancel or a refusal made.
+inline std::vector<std::string> WithoutTheEqTestDisplayEnded(std::vector<std::string> changes,
+                                                             bool shownBefore) {
+    if (shownBefore && !bEqTestMode) {
+        std::erase_if(changes, [](const std::string& change) {
+            return change == "the global bEqTestMode" || change == "the global bEqTestPlotsActive";
+        });
+    }
+    return changes;
+}
+
 inline std::string Joined(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) {
@@ -512,6 +526,7 @@ class Explorer {
         steps_.push_back("command " + std::to_string(id) + " " + CommandCaption(id) + ", " +
                          AnswersName(answers));
         const char* const refused = WhyCommandCannotAct(row).why;
+        const bool eqTestShown = bEqTestMode != 0;
         const StateTaken before(session_.programFolder());
         if (id == kFit) {
             // The user stops the Fit with a key, as one stops a long fit.
@@ -527,7 +542,8 @@ class Explorer {
             return false;
         }
         const std::vector<Event> shown = session_.transcript();
-        const std::vector<std::string> changes = before.Changes(session_.programFolder());
+        const std::vector<std::string> changes =
+            WithoutTheEqTestDisplayEnded(before.Changes(session_.programFolder()), eqTestShown);
         if (refused && !changes.empty()) {
             Fail("refused (\"" + std::string(refused) + "\") and changed " + Joined(changes));
         }
@@ -651,7 +667,12 @@ class Explorer {
     }
 
     // Parameters opened and closed with OK, nothing touched, changes no Run.
+    // While the EQ TEST display is shown, Parameters ends it instead of
+    // opening its dialog: the step then is no untouched OK.
     bool UntouchedParameters() {
+        if (bEqTestMode) {
+            return true;
+        }
         steps_.push_back("Run, Parameters with OK untouched, Run");
         const RunResult first = RunModel();
         if (!first.ran || RunModel() != first) {
@@ -716,11 +737,14 @@ class Explorer {
             return true;
         }
         steps_.push_back("drop " + named + ", " + AnswersName(answers));
+        const bool eqTestShown = bEqTestMode != 0;
         const StateTaken before(session_.programFolder());
         const bool whole =
             Answered(answers, [&] { windowmessages::PostDrop(session_, window_, paths); });
         if (whole && answers != Answers::AsOffered) {
-            CheckCancelEnds(session_.transcript(), before.Changes(session_.programFolder()));
+            CheckCancelEnds(session_.transcript(),
+                            WithoutTheEqTestDisplayEnded(before.Changes(session_.programFolder()),
+                                                         eqTestShown));
         }
         return whole;
     }

@@ -312,11 +312,29 @@ TEST_F(SolutionCommands, TogglesSetTheirMarksAndValues) {
     Command(247);
     EXPECT_EQ(bExcludeSpikes, 0);
     EXPECT_FALSE(menu().isChecked(247));
-    session.enter("0.3").cancel();
+    // Cancel at either prompt ends the command with the option off and both
+    // levels as they were.
+    const float level = fSpikeThreshold;
+    const float fluorescenceLevel = fFluoSpikeThreshold;
+    for (const bool atTheFirst : {true, false}) {
+        SCOPED_TRACE(atTheFirst ? "Cancel at the first prompt" : "Cancel at the second prompt");
+        if (atTheFirst) {
+            session.cancel();
+        } else {
+            session.enter("0.3").cancel();
+        }
+        Command(247);
+        EXPECT_EQ(session.pendingAnswers(), 0u);
+        EXPECT_EQ(bExcludeSpikes, 0);
+        EXPECT_EQ(fSpikeThreshold, level);
+        EXPECT_EQ(fFluoSpikeThreshold, fluorescenceLevel);
+        EXPECT_FALSE(menu().isChecked(247));
+    }
+    session.enter("0.3").enter("90");
     Command(247);
     EXPECT_EQ(bExcludeSpikes, 1);
     EXPECT_FLOAT_EQ(fSpikeThreshold, 0.3f);
-    EXPECT_FLOAT_EQ(fFluoSpikeThreshold, 100);
+    EXPECT_FLOAT_EQ(fFluoSpikeThreshold, 90);
     EXPECT_TRUE(menu().isChecked(247));
 
     session.enter("2").enter("1.5");
