@@ -13,6 +13,7 @@
 
 #include "app/dialogs/params_dialog.h"
 #include "app/model_flags_fixture.h"
+#include "app/species_one_typed.h"
 #include "app/wiring/txla_app.h"
 #include "data/data_set.h"
 #include "data/file_list.h"
@@ -88,17 +89,8 @@ class ModelRunFixture : public ModelWindowFixture {
         if (FitControl.bParamsAsM) {
             Command(217);
         }
-        session.dialog([=](platform::Transfer& record) {
-            ParamsText(record, 405) = conc;
-            ParamsText(record, 406) = d;
-            ParamsText(record, 407) = s;
-            for (const int box : {401, 402, 403, 404, 431, 455}) {
-                ParamsState(record, box) = box == 401;
-            }
-            for (const int other : {408, 415, 422}) {
-                ParamsState(record, other) = false;
-            }
-        });
+        session.dialog(
+            [=](platform::Transfer& record) { TypeSpeciesOneAlone(record, conc, d, s); });
         Command(212);
         ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     }

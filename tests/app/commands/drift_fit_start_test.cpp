@@ -17,6 +17,7 @@
 #include "app/data_states_fixture.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/one_species_scans.h"
+#include "app/species_one_typed.h"
 #include "data/data_set.h"
 #include "numerics/physical_ranges.h"
 #include "state/fluorescence_options.h"
@@ -95,17 +96,7 @@ class DriftFitStart : public DataStatesFixture {
         char d[32], s[32];
         std::snprintf(d, sizeof d, "%.5f", one_species::DOfMass(one_species::kMass) * 1e7);
         std::snprintf(s, sizeof s, "%.5f", one_species::SOfMass(one_species::kMass));
-        session.dialog([&](platform::Transfer& record) {
-            ParamsText(record, 405) = "1";
-            ParamsText(record, 406) = d;
-            ParamsText(record, 407) = s;
-            for (const int box : {401, 402, 403, 404, 431, 455}) {
-                ParamsState(record, box) = box == 401;
-            }
-            for (const int other : {408, 415, 422}) {
-                ParamsState(record, other) = false;
-            }
-        });
+        session.dialog([&](platform::Transfer& record) { TypeSpeciesOneAlone(record, "1", d, s); });
         Run(212);
         ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     }

@@ -32,6 +32,23 @@ namespace parameter_file_kinds_test {
 
 using platform::headless::Event;
 
+// A parameter file's lines, as read and as written back.
+std::vector<std::string> LinesOf(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void WriteLines(const std::string& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::trunc);
+    for (const std::string& line : lines) {
+        out << line << "\n";
+    }
+}
+
 // The light-scattering records are loaded before the equilibrium scans: the
 // records' load leaves the equilibrium mode as it was.
 constexpr DataState kEveryKind[] = {DataState::Velocity, DataState::LightScattering,
@@ -157,13 +174,7 @@ TEST_P(ParameterFileOfEveryKind, IsRefusedNamingBothKindsOrGivesBackTheRestore) 
 TEST_F(ParameterFileOfEveryKind, AFileThatNamesNoKindIsRefusedByTheModelItHolds) {
     const std::string file = SaveWith(DataState::Velocity);
     ASSERT_FALSE(HasFatalFailure());
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-    }
+    std::vector<std::string> lines = LinesOf(file);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
     EXPECT_NE(lines.back(), "0.000000") << "the file names the kind it was saved with";
     lines.back() = "0.000000";
@@ -174,12 +185,7 @@ TEST_F(ParameterFileOfEveryKind, AFileThatNamesNoKindIsRefusedByTheModelItHolds)
     } models[] = {{"0.000000", 198, nullptr}, {"1.000000", 275, "Continuous c(s) Distribution"}};
     for (const auto& m : models) {
         lines[72] = m.code;
-        {
-            std::ofstream out(file, std::ios::trunc);
-            for (const std::string& line : lines) {
-                out << line << "\n";
-            }
-        }
+        WriteLines(file, lines);
         for (const DataState loaded : kEveryKind) {
             SCOPED_TRACE(std::string("model ") + std::to_string(m.model) + " dropped onto " +
                          DataStateName(loaded));
@@ -248,21 +254,10 @@ TEST_F(ParameterFileOfEveryKind, AnOlderFileOfEveryKindIsRefusedByItsModelOrTake
     for (const DataState saved : kEveryKind) {
         const std::string file = SaveWith(saved);
         ASSERT_FALSE(HasFatalFailure());
-        std::vector<std::string> lines;
-        {
-            std::ifstream in(file);
-            for (std::string line; std::getline(in, line);) {
-                lines.push_back(line);
-            }
-        }
+        std::vector<std::string> lines = LinesOf(file);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
         lines.back() = "0";
-        {
-            std::ofstream out(file, std::ios::trunc);
-            for (const std::string& line : lines) {
-                out << line << "\n";
-            }
-        }
+        WriteLines(file, lines);
         for (const DataState loaded : kEveryKind) {
             SCOPED_TRACE(std::string("an older file of ") + DataStateName(saved) + " onto " +
                          DataStateName(loaded));
@@ -318,13 +313,7 @@ TEST_F(ParameterFileOfEveryKind, AnOlderFileOfEveryKindIsRefusedByItsModelOrTake
 TEST_F(ParameterFileOfEveryKind, AnOlderFileHoldsTheModelItsReadSelects) {
     const std::string file = SaveWith(DataState::Velocity);
     ASSERT_FALSE(HasFatalFailure());
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-    }
+    std::vector<std::string> lines = LinesOf(file);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kTmpParamsValues));
     lines.back() = "0";
     // The lines (from 0) of the model switches and of the continuous-model
@@ -361,12 +350,7 @@ TEST_F(ParameterFileOfEveryKind, AnOlderFileHoldsTheModelItsReadSelects) {
                 lines[line] = "1";
             }
             lines[kCodeLine] = row.code;
-            {
-                std::ofstream out(file, std::ios::trunc);
-                for (const std::string& line : lines) {
-                    out << line << "\n";
-                }
-            }
+            WriteLines(file, lines);
             const std::string refusal = TmpParamsRefusal(file);
             if (row.model == 0 || ModelRunsOnDataKind(row.model, KindOf(loaded))) {
                 EXPECT_EQ(refusal.find("holds the model"), std::string::npos) << refusal;

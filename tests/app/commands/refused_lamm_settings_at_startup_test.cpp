@@ -22,6 +22,7 @@
 #include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/generate_at_startup_fixture.h"
+#include "app/species_one_typed.h"
 #include "app/window/txla_window.h"
 #include "data/data_set.h"
 #include "distributions/distribution_state.h"
@@ -157,17 +158,7 @@ TEST_F(RefusedLammSettings, ADiscreteRunWhoseSolutionFailsKeepsTheFitsShown) {
     ASSERT_EQ(bModelDiscreteSpecies, 1);
     FitControl.bParamsAsM = 0;
     // Species 1 alone at the generated species' 4 S, nothing floated.
-    session.dialog([](platform::Transfer& record) {
-        ParamsText(record, 405) = "1";
-        ParamsText(record, 406) = "6";
-        ParamsText(record, 407) = "4";
-        for (const int box : {401, 402, 403, 404, 431, 455}) {
-            ParamsState(record, box) = box == 401;
-        }
-        for (const int other : {408, 415, 422}) {
-            ParamsState(record, other) = false;
-        }
-    });
+    session.dialog([](platform::Transfer& record) { TypeSpeciesOneAlone(record, "1", "6", "4"); });
     Command(212);
     ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     // The first scan as the initial profile: the species are solved on the
