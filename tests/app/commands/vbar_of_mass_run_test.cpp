@@ -28,6 +28,7 @@
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
+#include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/support/two_species_velocity_data.h"
 
