@@ -111,8 +111,11 @@ void PrepareInitialProfile() {
         iFirstSimulatedScan = 1;
         return;
     }
+    // Extended beyond the fitting limits as every placement of the limits
+    // extends a stored profile, so that the first Run starts from what the
+    // next ones do.
     if (nInitialPoints == 0) {
-        CopyScanToInitialProfile(1);
+        InitialProfileFromScan(1);
         bFirstScanIsInitialProfile = 1;
     }
     const double start = StartTime();
@@ -174,20 +177,26 @@ void UseMovingHat() {
     bClaverie = 0;
 }
 
+// The automatic choice for a sedimentation coefficient s (S): the fixed grid
+// below the threshold, the moving hat otherwise. Every switch the choice
+// stands for is set each time, whatever an earlier Run or slot left, so that
+// the solver follows from the data and the model alone.
+void ApplyAlgorithmChoice(double s, double threshold) {
+    if (std::fabs(s) < threshold) {
+        UseFixedGrid();
+    } else {
+        UseMovingHat();
+        bAutoSGrid = 1;
+    }
+}
+
 void ChooseAlgorithm(double s) {
     // The cells that are not sectors are assembled on the fixed grid only.
     if (!bAutoFEAlgorithm || bDlsData || bEquilibriumData || CellGeometrySelected()) {
         return;
     }
-    const double threshold = AlgorithmThreshold(true);
-    if (std::fabs(s) < threshold && !bClaverie) {
-        UseFixedGrid();
-        ResizeLammGrid(St().nGridPoints);
-    } else if (std::fabs(s) > threshold && !bMovingHat) {
-        UseMovingHat();
-        bAutoSGrid = 1;
-        ResizeLammGrid(St().nGridPoints);
-    }
+    ApplyAlgorithmChoice(s, AlgorithmThreshold(true));
+    ResizeLammGrid(St().nGridPoints);
 }
 
 int LimitGridSize(double n) {
@@ -670,20 +679,13 @@ double ComponentAlgorithmS() {
     return OligomerSeries() ? p.fOligoSed[0] : p.fSed1;
 }
 
+// The component's solver, and fresh arrays for it: the solution of a Run
+// starts from nothing an earlier Run left in them.
 void ChooseComponentAlgorithm() {
-    if (!bAutoFEAlgorithm) {
-        return;
+    if (bAutoFEAlgorithm) {
+        ApplyAlgorithmChoice(ComponentAlgorithmS(), AlgorithmThreshold(false));
     }
-    if (std::fabs(ComponentAlgorithmS()) < AlgorithmThreshold(false)) {
-        if (!bClaverie) {
-            UseFixedGrid();
-            ResizeLammGrid(St().nGridPoints);
-        }
-    } else if (!bMovingHat) {
-        UseMovingHat();
-        bAutoSGrid = 1;
-        ResizeLammGrid(St().nGridPoints);
-    }
+    ResizeLammGrid(St().nGridPoints);
 }
 
 // The entered M or D of the component's species as D in cm^2/s for the run.

@@ -137,4 +137,53 @@ TEST_F(AssociatingComponent, ADimerThatDoesNotFormIsTheIdealSpeciesOnEitherSolve
     }
 }
 
+// With the automatic algorithm the component's Run follows from the data and
+// the model alone: whatever solver switches and arrays an earlier Run or
+// model left, the fits are those of the first Run bit for bit.
+TEST_F(AssociatingComponent, TheAutomaticChoiceIgnoresWhatAnEarlierRunLeft) {
+    MakeScans({600, 1200}, 6.0, 7.2, 0.004);
+    UseFixedGrid(100);
+    struct Left {
+        const char* what;
+        std::uint8_t claverie, movingHat, fixedTimeStep;
+    };
+    const Left leftovers[] = {
+        {"no solver chosen", 0, 0, 0},
+        {"the fixed grid", 1, 0, 0},
+        {"the fixed grid with the fixed step a solver left", 1, 0, 1},
+        {"the moving hat", 0, 1, 1},
+    };
+    for (const float s1 : {0.5f, 40.0f}) {
+        bModelDiscreteSpecies = 0;
+        bModelMonomerDimer = 1;
+        bAutoFEAlgorithm = 1;
+        bAutoSGrid = 1;
+        DiscreteSpecies = DiscreteSpeciesRecord{};
+        DiscreteSpecies.pMOrD[1] = 6;  // D1 (1e-7 cm^2/s)
+        DiscreteSpecies.pMOrD[3] = 1;  // log10 K
+        DiscreteSpecies.pS[1] = s1;
+        DiscreteSpecies.pS[2] = 1.5f * s1;
+        DiscreteSpecies.pSpeciesConc[3] = 1;
+        CollectModelParams();
+        std::vector<std::vector<float>> first;
+        for (const Left& left : leftovers) {
+            bClaverie = left.claverie;
+            bMovingHat = left.movingHat;
+            bFixedTimeStep = left.fixedTimeStep;
+            // Twice: the second Run meets the arrays the first left.
+            for (int run = 0; run < 2; ++run) {
+                CurrentPlots.bFitCurvesValid = 0;
+                RunDiscreteSed(nullptr);
+                ASSERT_EQ(CurrentPlots.bFitCurvesValid, 1) << left.what;
+                ASSERT_EQ(LammSolverState.bSolverFailed, 0) << left.what;
+                if (first.empty()) {
+                    first = Fits();
+                    ASSERT_GT(*std::max_element(first.back().begin(), first.back().end()), 0.5f);
+                }
+                EXPECT_TRUE(Fits() == first) << "s1 " << s1 << ", " << left.what << ", run " << run;
+            }
+        }
+    }
+}
+
 }  // namespace

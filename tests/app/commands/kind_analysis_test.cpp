@@ -735,10 +735,9 @@ TEST_F(FilesReadOnTheAnalysis, TheCofSRunOnTimesFromW2tComesBackAfterEquilibrium
 // fitted points, the initial condition, the time base, what the files say,
 // the boxes). The kind's files and the choice again, a detour through every
 // other kind, the other files: the same, and the whole analysis is that of
-// the same files loaded once more straight after. (A Run of the discrete
-// model starts from what the Run before it left, which this order of loads
-// does not hold alike; the Run after a detour is compared where it can be,
-// by TheCofSRunOnTimesFromW2tComesBackAfterEquilibriumScans.)
+// the same files loaded once more straight after, and so is the next Run:
+// the model chosen runs on solver arrays and a solver choice of its own
+// Run, never on what an earlier Run left.
 TEST_P(KindAnalysisReadOnTheAnalysis, GivesWhatALoadStraightAfterGives) {
     const auto& [kind, read] = GetParam();
     ASSERT_NO_FATAL_FAILURE(LoadFiles(kind, false));
@@ -746,6 +745,8 @@ TEST_P(KindAnalysisReadOnTheAnalysis, GivesWhatALoadStraightAfterGives) {
     ASSERT_NO_FATAL_FAILURE(LoadFirstFilesAndChoose(kind, read));
     ASSERT_NO_FATAL_FAILURE(LoadReadOnTheAnalysis(kind, read));
     LoadedScansValues straight = LoadedScansValues::Now(session);
+    const RunResult straightRun = RunModel();
+    ASSERT_GT(straightRun.rmsd, 0);
     if (read.choice == ReadOnTheAnalysis::TimesFromW2t && kind != DataState::Electrophoresis) {
         // The first scan's time from its w^2t, 10 % ahead of the recorded 600 s.
         ASSERT_NEAR(straight.times.front(), 660.0, 0.05);
@@ -783,6 +784,9 @@ TEST_P(KindAnalysisReadOnTheAnalysis, GivesWhatALoadStraightAfterGives) {
     const AnalysisNow analysisAfterDetour;
     ASSERT_NO_FATAL_FAILURE(LoadReadOnTheAnalysis(kind, read));
     EXPECT_EQ(analysisAfterDetour.Changed(), keptAsLeft);
+    const RunResult runAfterDetour = RunModel();
+    EXPECT_EQ(runAfterDetour.rmsd, straightRun.rmsd);
+    EXPECT_TRUE(runAfterDetour == straightRun) << "the Run differs from the one straight after";
 }
 
 constexpr DataState kScanKinds[] = {DataState::Velocity, DataState::Equilibrium,
