@@ -796,6 +796,16 @@ std::string HeldText(unsigned saved) {
     return szTmpParamsPath + " holds the analysis saved with " + FitWindowHooks.dataKindName(saved);
 }
 
+// The log's line for another kind's analysis left in the file. Built by
+// appending: gcc's -Wrestrict takes a literal prepended to a temporary string
+// for an overlapping copy.
+void LogSavedAnalysisKept(TXLAWindow* window, unsigned saved) {
+    std::string line = "\n";
+    line += HeldText(saved);
+    line += ", kept";
+    WriteLog(window, line);
+}
+
 // Asks whether the analysis of the data loaded may take the place of another
 // kind's analysis in the file, and keeps the answer for the command under
 // way.
@@ -823,12 +833,12 @@ bool MayReplaceSavedAnalysis(TXLAWindow* window, bool interim) {
     }
     if (SavedAnalysisWord.path == szTmpParamsPath) {
         if (!SavedAnalysisWord.replace) {
-            WriteLog(window, "\n" + HeldText(saved) + ", kept");
+            LogSavedAnalysisKept(window, saved);
         }
         return SavedAnalysisWord.replace;
     }
     if (bBatchMode || interim) {
-        WriteLog(window, "\n" + HeldText(saved) + ", kept");
+        LogSavedAnalysisKept(window, saved);
         return false;
     }
     return AskToReplace(saved);
@@ -844,7 +854,7 @@ void AskBeforeReplacingSavedAnalysis(TXLAWindow* window) {
     }
     if (const unsigned saved = OtherKindInFile(); saved != 0) {
         if (bBatchMode) {
-            WriteLog(window, "\n" + HeldText(saved) + ", kept");
+            LogSavedAnalysisKept(window, saved);
             SavedAnalysisWord = {szTmpParamsPath, false};
             return;
         }
