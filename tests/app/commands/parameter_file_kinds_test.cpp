@@ -108,6 +108,16 @@ class ParameterFileOfEveryKind : public DataStatesFixture,
         session.dropPendingAnswers();
     }
 
+    // The file put where a load looks for the previous analysis, then the
+    // kind's data loaded again and its offer taken.
+    void LoadOffering(DataState state, const std::string& file) {
+        Forget();
+        ASSERT_NO_FATAL_FAILURE(Load(state));
+        std::filesystem::copy_file(file, szTmpParamsPath,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_NO_FATAL_FAILURE(Load(state, true));
+    }
+
     // No file of an earlier analysis beside the data.
     void Forget() {
         std::error_code error;
@@ -154,11 +164,7 @@ TEST_P(ParameterFileOfEveryKind, IsRefusedNamingBothKindsOrGivesBackTheRestore) 
             continue;
         }
         // The same file restored by a load of the same data.
-        Forget();
-        ASSERT_NO_FATAL_FAILURE(Load(loaded));
-        std::filesystem::copy_file(file, szTmpParamsPath,
-                                   std::filesystem::copy_options::overwrite_existing);
-        ASSERT_NO_FATAL_FAILURE(Load(loaded, true));
+        ASSERT_NO_FATAL_FAILURE(LoadOffering(loaded, file));
         EXPECT_EQ(SelectedModel() ? SelectedModel()->id : 0, droppedModel);
         EXPECT_TRUE(Analysis::Now() == dropped);
     }
@@ -293,11 +299,7 @@ TEST_F(ParameterFileOfEveryKind, AnOlderFileOfEveryKindIsRefusedByItsModelOrTake
                 continue;
             }
             // Beside the same scans their load offers it.
-            Forget();
-            ASSERT_NO_FATAL_FAILURE(Load(loaded));
-            std::filesystem::copy_file(file, szTmpParamsPath,
-                                       std::filesystem::copy_options::overwrite_existing);
-            ASSERT_NO_FATAL_FAILURE(Load(loaded, true));
+            ASSERT_NO_FATAL_FAILURE(LoadOffering(loaded, file));
             ASSERT_NO_FATAL_FAILURE(expectTaken(loaded));
         }
     }
