@@ -12,28 +12,17 @@
 # before it, fails here. The seed is printed first and last: the same order
 # comes back with VELMOR_TEST_SEED=<seed> scripts/test.sh.
 #
-# The tree (build/test) is built with clang: the libraries optimized (-O2)
-# with line tables, the test code unoptimized, both sanitized. A memory error,
-# a leak or undefined behaviour ends the test program that met it, so any
-# finding fails the run. The benchmarks are built here too, so that they keep
-# compiling, but are measured in an optimized tree (scripts/bench.sh).
+# The tree, build/test, is built by scripts/build_test_tree.sh: with clang,
+# the libraries optimized (-O2) with line tables, the test code unoptimized,
+# both sanitized. A memory error, a leak or undefined behaviour ends the test
+# program that met it, so any finding fails the run. The benchmarks are built
+# there too, so that they keep compiling, but are measured in an optimized
+# tree (scripts/bench.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+"$root/scripts/build_test_tree.sh"
 jobs="${VELMOR_JOBS:-$(nproc)}"
 build="$root/build/test"
-
-# A tree configured earlier with another compiler is configured anew: CMake
-# keeps the compiler of its cache whatever CXX says.
-if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$build/CMakeCache.txt"; then
-    echo "build/test was configured with another compiler: configuring it anew with clang"
-    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
-fi
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMOR_SANITIZE=ON -DVELMOR_FUZZ=OFF -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCH=ON \
-    -DVELMOR_BUILD_QT=ON -DVELMOR_TEST_SHARDS=1 \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" >/dev/null
-cmake --build "$build" -j "$jobs"
 
 # The tests and the fuzz targets make their folders (each session's program
 # folder, the scratch files a fuzz target writes its input into before each
