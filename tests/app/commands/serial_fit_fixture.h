@@ -28,6 +28,7 @@
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/app/commands/fit_window_fixture.h"
+#include "tests/support/file_lines.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -131,10 +132,7 @@ class SerialFitFixture : public FitWindowFixture {
         }
         return rows;
     }
-    std::string Text(const std::string& name) const {
-        std::ifstream in(folder + name);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Text(const std::string& name) const { return FileText(folder + name); }
 
     // Cells 1 and 2 of one species each (3 and 5 S at f/f0 1.25, loading
     // 0.5) with cell 1 loaded, c(s) over 0-15 S with f/f0 1.25 fixed; cell
