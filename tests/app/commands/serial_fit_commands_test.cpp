@@ -207,7 +207,7 @@ TEST_F(SerialFitByCell, CofSCellsLeaveTheirDistributionIntegralsAndStatistics) {
     for (const auto& cell : cells) {
         const std::string ext = cell.ext;
         const auto distribution = Rows("distribution" + ext);
-        ASSERT_GE(distribution.size(), 100u) << ext;
+        ASSERT_GE(distribution.size(), std::size_t(serialtest::kCofSPoints)) << ext;
         for (const auto& row : distribution) {
             ASSERT_EQ(row.size(), 2u) << ext;
         }
@@ -305,7 +305,7 @@ TEST_F(SerialFitByCell, AKeyInTheLastSetsStatisticsLeavesTheSetsOwnResultShown) 
     ASSERT_NO_FATAL_FAILURE(runAlone(2));
     const auto alone = saved();
     const double aloneRmsd = CalculateRmsd();
-    ASSERT_GE(alone.size(), 100u);
+    ASSERT_GE(alone.size(), std::size_t(serialtest::kCofSPoints));
     double peak = 0;
     for (const auto& row : alone) {
         ASSERT_EQ(row.size(), 2u);
