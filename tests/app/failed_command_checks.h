@@ -32,6 +32,7 @@
 #include "state/preference_settings.h"
 #include "state/run_state.h"
 #include "state/serial_fit.h"
+#include "tests/support/file_lines.h"
 
 namespace failedcommand {
 
@@ -110,8 +111,7 @@ inline std::map<std::string, std::string> FilesBelow(const std::string& folder) 
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            files[entry.path().string()] = FileText(entry.path().string());
         } else {
             files[entry.path().string() + "/"] = {};
         }

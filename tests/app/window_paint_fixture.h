@@ -63,9 +63,15 @@ inline std::string Describe(const DrawOp& op) {
             [](const o::MoveTo& x) { return "move " + Pt(x.p); },
             [](const o::LineTo& x) { return "line " + Pt(x.p); },
             [](const o::Polyline& x) {
+                // Appended in place: a plot's polylines hold thousands of
+                // points, and the tests are built without optimization.
                 std::string s = "polyline";
+                s.reserve(s.size() + 16 * x.points.size());
                 for (Point p : x.points) {
-                    s += " " + Pt(p);
+                    s += ' ';
+                    s += std::to_string(p.x);
+                    s += ',';
+                    s += std::to_string(p.y);
                 }
                 return s;
             },

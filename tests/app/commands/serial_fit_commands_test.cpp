@@ -207,7 +207,7 @@ TEST_F(SerialFitByCell, CofSCellsLeaveTheirDistributionIntegralsAndStatistics) {
     for (const auto& cell : cells) {
         const std::string ext = cell.ext;
         const auto distribution = Rows("distribution" + ext);
-        ASSERT_GE(distribution.size(), 100u) << ext;
+        ASSERT_GE(distribution.size(), std::size_t(serialtest::kCofSPoints)) << ext;
         for (const auto& row : distribution) {
             ASSERT_EQ(row.size(), 2u) << ext;
         }
@@ -305,7 +305,7 @@ TEST_F(SerialFitByCell, AKeyInTheLastSetsStatisticsLeavesTheSetsOwnResultShown) 
     ASSERT_NO_FATAL_FAILURE(runAlone(2));
     const auto alone = saved();
     const double aloneRmsd = CalculateRmsd();
-    ASSERT_GE(alone.size(), 100u);
+    ASSERT_GE(alone.size(), std::size_t(serialtest::kCofSPoints));
     double peak = 0;
     for (const auto& row : alone) {
         ASSERT_EQ(row.size(), 2u);
@@ -361,11 +361,13 @@ TEST_F(SerialFitByCell, AKeyInTheLastSetsStatisticsLeavesTheSetsOwnResultShown) 
 // Each cell of a series with restoring on starts from its own previous
 // analysis and is fitted as the user would fit it alone: the series leaves
 // each "~tmppars" line for line as loading that set (Yes to "load previous
-// analysis?") and Fit, the random numbers seeded alike before each fit.
+// analysis?") and Fit, the random numbers seeded alike before each fit. Two
+// cells of different truths show a set fitted from another's analysis.
 TEST_F(SerialFitByCell, ARestoringSeriesFitsEachCellAsLoadingItAloneAndFitting) {
-    const float truth[] = {3.0f, 4.4f, 6.0f};
-    std::vector<std::string> paths[3];
-    for (int c = 1; c <= 3; ++c) {
+    constexpr int kCells = 2;
+    const float truth[kCells] = {3.0f, 6.0f};
+    std::vector<std::string> paths[kCells];
+    for (int c = 1; c <= kCells; ++c) {
         paths[c - 1] = GenerateCell(c, truth[c - 1]);
     }
     const RunEngineTable::Engine fit = RunEngines.fitDiscreteModel;
@@ -374,8 +376,8 @@ TEST_F(SerialFitByCell, ARestoringSeriesFitsEachCellAsLoadingItAloneAndFitting) 
         fit(w);
     };
     // Each start: s 15 % off its truth, D 5e-7 cm^2/s, both floated.
-    std::string starts[3];
-    for (int c = 1; c <= 3; ++c) {
+    std::string starts[kCells];
+    for (int c = 1; c <= kCells; ++c) {
         const std::string tmp = folder + "~tmppars.ra" + std::to_string(c);
         fs::remove(tmp);
         LoadDirectly(paths[c - 1]);
@@ -388,13 +390,13 @@ TEST_F(SerialFitByCell, ARestoringSeriesFitsEachCellAsLoadingItAloneAndFitting) 
     session.answer(IdYes, "incremental cell number?")
         .answer(IdNo, "incremental highest subdirectory?")
         .enter("1")
-        .enter("3")
+        .enter(std::to_string(kCells))
         .answer(IdYes, "fit each set?")
         .answer(IdYes, "restore previous params if available?");
     Command(593);
     EXPECT_EQ(session.pendingAnswers(), 0u);
-    std::string series[3];
-    for (int c = 1; c <= 3; ++c) {
+    std::string series[kCells];
+    for (int c = 1; c <= kCells; ++c) {
         series[c - 1] = Text("~tmppars.ra" + std::to_string(c));
         EXPECT_NE(series[c - 1], starts[c - 1]) << "cell " << c << " was fitted";
     }
@@ -406,7 +408,7 @@ TEST_F(SerialFitByCell, ARestoringSeriesFitsEachCellAsLoadingItAloneAndFitting) 
         }
         return all;
     };
-    for (int c = 1; c <= 3; ++c) {
+    for (int c = 1; c <= kCells; ++c) {
         SCOPED_TRACE("cell " + std::to_string(c));
         WriteFile(folder + "~tmppars.ra" + std::to_string(c), starts[c - 1]);
         session.answer(IdYes, "load previous analysis?");

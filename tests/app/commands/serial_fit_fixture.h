@@ -20,6 +20,7 @@
 #include "fitting/tmp_params_file.h"
 #include "numerics/random_numbers.h"
 #include "plot/distribution_plot.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -28,6 +29,7 @@
 #include "state/serial_fit.h"
 #include "state/solution_params.h"
 #include "tests/app/commands/fit_window_fixture.h"
+#include "tests/support/file_lines.h"
 #include "tests/support/generate_single_script.h"
 #include "tests/support/run_fit_scenario.h"
 #include "tests/support/two_species_velocity_data.h"
@@ -40,7 +42,8 @@ using platform::Transfer;
 
 constexpr float kRpm = 50000;
 constexpr float kNoise = 0.005f;
-constexpr float kD = 6.0f;  // 1e-7 cm^2/s, every cell
+constexpr float kD = 6.0f;       // 1e-7 cm^2/s, every cell
+constexpr int kCofSPoints = 50;  // the c(s) grid of CofSCells
 
 // The answers of a run-only series by cell over cells 1 and 2, restoring
 // nothing.
@@ -131,14 +134,14 @@ class SerialFitFixture : public FitWindowFixture {
         }
         return rows;
     }
-    std::string Text(const std::string& name) const {
-        std::ifstream in(folder + name);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Text(const std::string& name) const { return FileText(folder + name); }
 
     // Cells 1 and 2 of one species each (3 and 5 S at f/f0 1.25, loading
-    // 0.5) with cell 1 loaded, c(s) over 0-15 S with f/f0 1.25 fixed; cell
-    // 2's scans start at cellTwoStart when it is not 0.
+    // 0.5) with cell 1 loaded, c(s) over 0-15 S on 50 points with f/f0 1.25
+    // fixed; cell 2's scans start at cellTwoStart when it is not 0. Steps of
+    // 0.3 S resolve each species and give back its loading and s, at half
+    // the simulations of the usual 100 points, which every Run and every set
+    // of a series pays again.
     void CofSCells(float cellTwoStart = 0) {
         SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
         SolutionParams.fBufferDensity = 0.99823f;
@@ -154,11 +157,13 @@ class SerialFitFixture : public FitWindowFixture {
             for (const auto& [id, text] : runfittest::kCofSEntries) {
                 ParamsText(record, id) = text;
             }
+            ParamsText(record, 405) = std::to_string(kCofSPoints);
             for (const auto& [id, on] : runfittest::kCofSBoxes) {
                 ParamsState(record, id) = on;
             }
         });
         Command(212);
+        ASSERT_EQ(fContiResolution, float(kCofSPoints)) << session.transcriptText();
         Command(213);
         ASSERT_NE(pContiDistCurve, nullptr) << session.transcriptText();
         session.clearTranscript();

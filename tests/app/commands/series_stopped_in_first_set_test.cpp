@@ -21,6 +21,7 @@
 #include "platform/window.h"
 #include "state/preference_settings.h"
 #include "tests/app/commands/pylix_stand_in_fixture.h"
+#include "tests/support/file_lines.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ class SeriesStoppedInFirstSet : public serialtest::PylixStandInInstantPauses,
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
             const std::string name = fs::relative(entry.path(), folder).string();
             if (entry.is_regular_file() && name.rfind("made", 0) != 0) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+                files[name] = FileText(entry.path().string());
             }
         }
         return files;
