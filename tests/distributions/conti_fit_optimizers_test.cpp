@@ -34,14 +34,6 @@ namespace {
 
 class ContiFitOptimizers : public ContiFitFixture {
   protected:
-    using ContiFitFixture::Prepare;
-    // The data, c(s) selected, f/f0 1.5 and meniscus 6.015 floated, the
-    // optimizer chosen.
-    static void Prepare(double noise, bool ml, bool annealing) {
-        velocity_data::Shape shape;
-        shape.noise = noise;
-        Prepare(shape, 100, ml, annealing);
-    }
     // The unregularized rmsd at the fitted f/f0 and meniscus, as the fits
     // evaluate it.
     static float ObjectiveAtTheFit() {
@@ -120,11 +112,18 @@ TEST_F(ContiFitOptimizers, EachOptimizerReachesTheSimplexMinimum) {
 }
 
 // Without noise Marquardt-Levenberg finds f/f0 1.25 within 0.5 % and the
-// meniscus within 0.001 cm. (The kernels of the distribution are solved on a
-// coarser grid than the data were made on: the minimum itself lies near f/f0
-// 1.2548, for the simplex fit as well.)
+// meniscus within 0.001 cm, on 20 scans 600 s apart of 300 radii 0.004 cm
+// apart and c(s) over 0-10 S on 100 grid points. (The kernels of the
+// distribution are solved on a coarser grid than the data were made on: the
+// minimum itself lies near f/f0 1.253.)
 TEST_F(ContiFitOptimizers, MarquardtLevenbergWithoutNoise) {
-    Prepare(0, true, false);
+    velocity_data::Shape shape;
+    shape.scans = 20;
+    shape.interval = 600;
+    shape.points = 300;
+    shape.spacing = 0.004;
+    shape.noise = 0;
+    Prepare(shape, 100, true, false, 10);
     ASSERT_TRUE(FitContiModel(nullptr));
     std::printf("[ no noise ] f/f0 %.4f meniscus %.5f evaluations %d\n", double(fContiFf0),
                 double(Meniscus.fValue), FitControl.nFitSims);

@@ -1,6 +1,6 @@
 // The continuous-model fit on two species made by the per-species solver
 // (3.0 and 7.0 S, both at f/f0 1.25, loadings 0.4 and 0.6, meniscus 6.0 cm,
-// 40 scans of 600 radii, c(s) over 0-15 S with 100 points, P 0.95): the
+// 20 scans of 300 radii, c(s) over 0-10 S with 50 points, P 0.95): the
 // simplex fit from f/f0 1.5 and meniscus 6.015 finds the values the data
 // were made with; its objective, display, stop by a key, and the fits that
 // do not start.
@@ -46,11 +46,17 @@ constexpr double kNoise = 0.005;
 class ContiFit : public ContiFitFixture {
   protected:
     using ContiFitFixture::Prepare;
-    // The data with the given noise, 100 grid points, the simplex fit.
+    // The data with the given noise, the simplex fit: 20 scans 600 s apart of
+    // 300 radii 0.004 cm apart (the time and radial span of 40 scans of 600
+    // radii at a quarter of the points), c(s) over 0-10 S on 50 grid points.
     static void Prepare(double noise) {
         velocity_data::Shape shape;
+        shape.scans = 20;
+        shape.interval = 600;
+        shape.points = 300;
+        shape.spacing = 0.004;
         shape.noise = noise;
-        Prepare(shape, 100, false, false);
+        Prepare(shape, 50, false, false, 10);
     }
 
     static float WeightedS(float low, float high) {

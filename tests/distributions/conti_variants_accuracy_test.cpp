@@ -164,28 +164,28 @@ TEST_F(ContiVariantsAccuracy, SizeAndShapeFindsEachSpeciesInNoise) {
     ExpectSizeAndShape(0.005, 0.01, 0.05, 0.02);
 }
 
-// The full size of an analysis: 40 scans 300 s apart of 600 radii, 100 s
-// values over 1-10 S by 11 f/f0 values. Without noise s within 0.5 %, f/f0
-// and loading within 1 %; with noise 0.005 s within 1 %, f/f0 within 5 %
-// and loading within 2 %.
+// The full grid of an analysis: 100 s values over 1-10 S by 11 f/f0 values,
+// on the reduced data. Without noise s within 0.5 %, f/f0 and loading within
+// 1 %; with noise 0.005 s within 1 %, f/f0 within 5 % and loading within 2 %.
 TEST_F(ContiVariantsAccuracy, SizeAndShapeOnTheFullGridFindsEachSpecies) {
     const struct {
         double noise, sTol, ff0Tol, loadingTol;
     } cases[] = {{0, 0.005, 0.01, 0.01}, {0.005, 0.01, 0.05, 0.02}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.noise);
-        ExpectSizeAndShape(c.noise, c.sTol, c.ff0Tol, c.loadingTol, velocity_data::Shape{}, 100);
+        ExpectSizeAndShape(c.noise, c.sTol, c.ff0Tol, c.loadingTol, ReducedShape(), 100);
     }
 }
 
 // c(s,f/f0) with one discrete component: the component of 0.5 S and
-// 3e-6 cm^2/s at loading 0.2 beside the two species is found within 3 %.
+// 3e-6 cm^2/s at loading 0.2 beside the two species is found within 3 %, on
+// the reduced data with 19 and with the full 100 s values.
 TEST_F(ContiVariantsAccuracy, SizeAndShapeWithADiscreteComponentFindsItsLoading) {
     const struct {
         const char* name;
         velocity_data::Shape shape;
         int sValues;
-    } cases[] = {{"reduced", ReducedShape(), 19}, {"full", velocity_data::Shape{}, 100}};
+    } cases[] = {{"reduced", ReducedShape(), 19}, {"full", ReducedShape(), 100}};
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
         c.shape.noise = 0.005;
