@@ -137,9 +137,12 @@ void TXLAWindow::ResetModelFlags() {
     RequestRedraw();
 }
 
-std::vector<int> ModelMenuItems() {
-    std::vector<int> items;
-    CollectModelItems(MainMenu(), items);
+const std::vector<int>& ModelMenuItems() {
+    static const std::vector<int> items = [] {
+        std::vector<int> found;
+        CollectModelItems(MainMenu(), found);
+        return found;
+    }();
     return items;
 }
 

@@ -19,7 +19,7 @@ void CheckItem(int id, bool on);
 // its model runs on, in the menu's order (the Model menu's models, the
 // transforms of the distribution options, the test of the approach to
 // equilibrium, which marks no item).
-std::vector<int> ModelMenuItems();
+const std::vector<int>& ModelMenuItems();
 
 // The info sound and the message in an "ERROR" box: a model command refused.
 void RefuseModel(const char* message);

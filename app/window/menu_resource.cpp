@@ -399,11 +399,16 @@ MenuItem HelpMenu() {
 
 }  // namespace
 
-std::vector<MenuItem> MainMenu() {
-    std::vector<MenuItem> menu = {
-        DataMenu(), CopyMenu(),     DisplayMenu(),    ModelMenu(),   Item(212),  Item(213),
-        Item(215),  GenerateMenu(), StatisticsMenu(), OptionsMenu(), PlotMenu(), HelpMenu(),
-    };
-    SetInitialStates(menu);
+// Built at the first call: the items, their texts and initial marks are
+// constant, and the model reset and the command checks ask for the menu often.
+const std::vector<MenuItem>& MainMenu() {
+    static const std::vector<MenuItem> menu = [] {
+        std::vector<MenuItem> items = {
+            DataMenu(), CopyMenu(),     DisplayMenu(),    ModelMenu(),   Item(212),  Item(213),
+            Item(215),  GenerateMenu(), StatisticsMenu(), OptionsMenu(), PlotMenu(), HelpMenu(),
+        };
+        SetInitialStates(items);
+        return items;
+    }();
     return menu;
 }

@@ -6,7 +6,7 @@
 
 #include "platform/window.h"
 
-std::vector<platform::MenuItem> MainMenu();
+const std::vector<platform::MenuItem>& MainMenu();
 // The accelerators win over the menu mnemonics (Alt+F is a command, not the
 // "&Fit" item).
 std::vector<platform::Accel> MainAccelerators();

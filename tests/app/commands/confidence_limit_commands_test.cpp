@@ -36,6 +36,9 @@ class ConfidenceLimitCommands : public FitWindowFixture {
     // Ten scans 600 s apart, points every 0.005 cm, of the true species; then
     // s and D floated from 4.0 and 5.0 and fitted.
     void MakeDataAndFit() {
+        // One boundary of 4.4 S is resolved by 200 points as by 2000; the
+        // data are generated and fitted on the same grid.
+        ASSERT_NO_FATAL_FAILURE(LammGridUpperLimit(200));
         Command(198);
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         PutSpeciesOne(6.0f, 4.4f, false);

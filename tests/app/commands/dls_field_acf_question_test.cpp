@@ -16,6 +16,7 @@
 #include "data/data_set.h"
 #include "data/dls_data_set.h"
 #include "plot/main_plots.h"
+#include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "tests/support/dls_text.h"
@@ -74,6 +75,18 @@ class DlsFieldAcfQuestion : public RunAtStartupFixture, public ::testing::WithPa
         ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
     }
 
+    // I(Rh) on a grid of 12 radii: the question and the transform are those
+    // of any grid, and the Run that follows a Yes costs a twelfth of the
+    // default grid's.
+    void CoarseRhDistribution() {
+        Command(503);
+        ASSERT_EQ(bModelDlsRh, 1);
+        session.dialog([](platform::Transfer& record) { ParamsText(record, 405) = "12"; });
+        Command(212);
+        ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+        ASSERT_EQ(fContiResolution, 12.0f);
+    }
+
     // Every value of every measurement.
     static std::vector<float> Values() {
         std::vector<float> values;
@@ -90,8 +103,7 @@ TEST_P(DlsFieldAcfQuestion, TheModelOffersTheTransformOnIntensityAutocorrelation
     if (c.discrete) {
         ASSERT_NO_FATAL_FAILURE(DiscreteSpecies1());
     } else {
-        Command(503);
-        ASSERT_EQ(bModelDlsRh, 1);
+        ASSERT_NO_FATAL_FAILURE(CoarseRhDistribution());
     }
     ASSERT_FALSE(DlsDataAreFieldAcf());
     const std::vector<float> intensity = Values();

@@ -12,11 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/load_fixture.h"
 #include "app/window/peak_labels.h"
 #include "data/synthetic_data.h"
 #include "fitting/model_params_transfer.h"
+#include "state/lamm_option_settings.h"
+#include "state/lamm_solver_state.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -92,6 +95,41 @@ class FitWindowFixture : public LoadFixture {
         DiscreteSpecies.pSFloated[1] = floated;
         CheckFloatingParams();
         CollectModelParams();
+    }
+
+    // The Lamm equation's grid of the given number of points, set by its
+    // command as a user sets it, not kept as the default. A fit that tests
+    // what it finds, not how finely the equation is solved, runs on a
+    // coarser grid than the start's 1000 points for a fraction of the time.
+    void LammGridPoints(int points) {
+        session.dialog([points](platform::Transfer& record) {
+            LammField(record, 616).text = std::to_string(points);
+        });
+        session.answer(platform::IdNo,
+                       "save new parameters as default? (reset defaults by deleting the file "
+                       "'velmorlammparams.ini' and restarting VELMOR)");
+        Command(611);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(LammSolverState.nGridPoints, points);
+    }
+
+    // The upper limit of the grid the solver chooses for each species from
+    // its boundary's width, set by the Lamm equation's command as a user
+    // sets it, not kept as the default: the start's limit of 2000 points for
+    // a boundary the fit finds as well on a tenth of them.
+    void LammGridUpperLimit(int points) {
+        if (nGridUpperLimit == points) {
+            return;
+        }
+        session.dialog([points](platform::Transfer& record) {
+            LammField(record, 619).text = std::to_string(points);
+        });
+        session.answer(platform::IdNo,
+                       "save new parameters as default? (reset defaults by deleting the file "
+                       "'velmorlammparams.ini' and restarting VELMOR)");
+        Command(611);
+        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        ASSERT_EQ(nGridUpperLimit, points);
     }
 
     // The cell from 6.0 to 7.2 cm, in the parameter vector too, from which

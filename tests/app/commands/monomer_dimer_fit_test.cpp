@@ -58,6 +58,9 @@ class MonomerDimerFit : public FitWindowFixture {
 TEST_F(MonomerDimerFit, FitFindsLogKAndTheDimersS) {
     Command(197);
     ASSERT_EQ(bModelMonomerDimer, 1);
+    // The boundaries of 4 and 6 S are resolved by 200 points as by 1000; the
+    // data are generated and fitted on the same grid.
+    ASSERT_NO_FATAL_FAILURE(LammGridPoints(200));
     SetModel(kLogK, kS2, false);
     SeedGaussianDeviate(2031);
     GenerateSyntheticData(window.get(), 0.005f, 50000, -1, kMonomerDimerNoise, 600, 0,

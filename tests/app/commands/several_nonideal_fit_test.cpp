@@ -83,6 +83,9 @@ class SeveralNonidealFit : public FitWindowFixture {
 TEST_F(SeveralNonidealFit, FitFindsLogKsAndTheFirstSpeciesS) {
     Command(893);
     ASSERT_EQ(bModelNonidealMultiple, 1);
+    // The boundaries of 4 and 8 S are resolved by 200 points as by 1000; the
+    // data are generated and fitted on the same grid.
+    ASSERT_NO_FATAL_FAILURE(LammGridPoints(200));
     Parameters(kLogKs, kSeveralNonidealS1, false);
     EXPECT_FLOAT_EQ(fExtinctionSpecies[2], 1.5f);
     SeedGaussianDeviate(2047);
