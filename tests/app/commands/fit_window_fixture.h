@@ -102,14 +102,7 @@ class FitWindowFixture : public LoadFixture {
     // what it finds, not how finely the equation is solved, runs on a
     // coarser grid than the start's 1000 points for a fraction of the time.
     void LammGridPoints(int points) {
-        session.dialog([points](platform::Transfer& record) {
-            LammField(record, 616).text = std::to_string(points);
-        });
-        session.answer(platform::IdNo,
-                       "save new parameters as default? (reset defaults by deleting the file "
-                       "'velmorlammparams.ini' and restarting VELMOR)");
-        Command(611);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        SetLammOption(616, points);
         ASSERT_EQ(LammSolverState.nGridPoints, points);
     }
 
@@ -121,15 +114,21 @@ class FitWindowFixture : public LoadFixture {
         if (nGridUpperLimit == points) {
             return;
         }
-        session.dialog([points](platform::Transfer& record) {
-            LammField(record, 619).text = std::to_string(points);
+        SetLammOption(619, points);
+        ASSERT_EQ(nGridUpperLimit, points);
+    }
+
+    // One field of the Lamm equation's options typed and confirmed, the
+    // offer to save them as the default declined.
+    void SetLammOption(int field, int value) {
+        session.dialog([field, value](platform::Transfer& record) {
+            LammField(record, field).text = std::to_string(value);
         });
         session.answer(platform::IdNo,
                        "save new parameters as default? (reset defaults by deleting the file "
                        "'velmorlammparams.ini' and restarting VELMOR)");
         Command(611);
         ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nGridUpperLimit, points);
     }
 
     // The cell from 6.0 to 7.2 cm, in the parameter vector too, from which
