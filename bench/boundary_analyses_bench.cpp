@@ -36,8 +36,8 @@
 
 namespace {
 
-struct Session {
-    Session() {
+struct BoundaryAnalysesSession {
+    BoundaryAnalysesSession() {
         fRadialResolution = 0.002f;
         velocity_data::Shape shape;  // 40 scans x 600 radii, 300 s apart
         velocity_data::Make(shape);
@@ -49,8 +49,8 @@ struct Session {
     platform::headless::Session session;
 };
 
-Session& session() {
-    static Session s;
+BoundaryAnalysesSession& boundaryAnalysesSession() {
+    static BoundaryAnalysesSession s;
     return s;
 }
 
@@ -66,7 +66,7 @@ void SelectExtrapolation(int grid, int fractions, int perSubset) {
 }
 
 void BM_VanHoldeWeischet(benchmark::State& state) {
-    session();
+    boundaryAnalysesSession();
     bModelContinuous = bLsgAreaExtrapolation = 0;
     bModelVanHoldeWeischet = 1;
     for (auto _ : state) {
@@ -78,7 +78,7 @@ void BM_VanHoldeWeischet(benchmark::State& state) {
 BENCHMARK(BM_VanHoldeWeischet)->Unit(benchmark::kMillisecond);
 
 void BM_GsExtrapolation(benchmark::State& state) {
-    session();
+    boundaryAnalysesSession();
     for (auto _ : state) {
         SelectExtrapolation(100, 20, 3);
         benchmark::DoNotOptimize(RunGsExtrapolation(nullptr));
@@ -88,7 +88,7 @@ void BM_GsExtrapolation(benchmark::State& state) {
 BENCHMARK(BM_GsExtrapolation)->Unit(benchmark::kMillisecond);
 
 void BM_GsExtrapolationRmsd(benchmark::State& state) {
-    session();
+    boundaryAnalysesSession();
     // One run leaves the rotor speed and the grid signals in place.
     SelectExtrapolation(50, 20, 3);
     RunGsExtrapolation(nullptr);
@@ -107,7 +107,7 @@ void BM_GsExtrapolationRmsd(benchmark::State& state) {
 BENCHMARK(BM_GsExtrapolationRmsd)->Unit(benchmark::kMicrosecond);
 
 void BM_MonteCarloRightHandSide(benchmark::State& state) {
-    session();
+    boundaryAnalysesSession();
     const int n = 100;
     const int workers = int(state.range(0));
     bModelContinuous = 1;
@@ -137,7 +137,7 @@ void BM_MonteCarloRightHandSide(benchmark::State& state) {
 BENCHMARK(BM_MonteCarloRightHandSide)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_MonteCarloSeries(benchmark::State& state) {
-    session();
+    boundaryAnalysesSession();
     velocity_data::SelectCs(100, 15);
     bUseMultipleThreads = 1;
     nNEQThreads = 8;

@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kRows = 300;
 
-struct Session {
-    Session() {
+struct BoundaryModelSession {
+    BoundaryModelSession() {
         velocity_data::Shape shape;  // 40 scans x 600 radii, 300 s apart
         velocity_data::Make(shape);
         CollectModelParams();
@@ -33,20 +33,20 @@ struct Session {
             columns[2][i] = std::exp(-0.5f * z * z);
         }
     }
-    ~Session() { free_matrix(columns, 1, 6, 1, kRows); }
+    ~BoundaryModelSession() { free_matrix(columns, 1, 6, 1, kRows); }
     platform::headless::Session session;
     float** columns = nullptr;
 };
 
-Session& session() {
-    static Session s;
+BoundaryModelSession& boundaryModelSession() {
+    static BoundaryModelSession s;
     return s;
 }
 
 enum Noise { kNone, kBaseline, kTimeInvariant, kRadialInvariant, kBoth };
 
 void BM_BoundaryModel300Rows(benchmark::State& state) {
-    Session& s = session();
+    BoundaryModelSession& s = boundaryModelSession();
     const auto noise = static_cast<Noise>(state.range(0));
     bModelContinuous = 1;
     FitControl.bFitTINoise = noise == kTimeInvariant || noise == kBoth;

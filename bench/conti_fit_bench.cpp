@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/elapsed_time.h"
 #include "data/data_set.h"
 #include "distributions/conti_fit.h"
 #include "distributions/conti_run.h"
@@ -33,14 +34,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-struct Session {
-    Session() {
+struct ContiFitSession {
+    ContiFitSession() {
         velocity_data::Shape shape;  // 40 scans x 600 radii, 300 s apart, noise 0.005
         velocity_data::Make(shape);
         velocity_data::SelectCs(100);
@@ -57,12 +52,12 @@ struct Session {
     platform::headless::Session session;
 };
 
-Session& session() {
-    static Session s;
+ContiFitSession& contiFitSession() {
+    static ContiFitSession s;
     return s;
 }
 
-void StartValues() {
+void ContiFitStartValues() {
     fContiFf0 = 1.5f;
     bContiFf0Floated = 1;
     Meniscus = {1, 6.015f};
@@ -79,14 +74,14 @@ void SetThreads(int threads) {
 
 // One inner run at the start parameters, as an evaluation makes it.
 double InnerRunMs() {
-    StartValues();
+    ContiFitStartValues();
     SetupContiGrid();
     FitControl.bFitRunning = 1;
     bFinalFitRun = 0;
     float p[3] = {0, fContiFf0, Meniscus.fValue};
-    const auto t0 = Clock::now();
+    const auto t0 = BenchClock::now();
     ContiSimplexSim(p, nullptr);
-    const double ms = Ms(t0, Clock::now());
+    const double ms = ElapsedMs(t0, BenchClock::now());
     FitControl.bFitRunning = 0;
     FreeKernelArrays(0);
     FreeNormalEquations(0);
@@ -94,16 +89,16 @@ double InnerRunMs() {
 }
 
 void BM_SimplexFitOfCs(benchmark::State& state) {
-    session();
+    contiFitSession();
     SetThreads(int(state.range(0)));
     int evaluations = 0;
     double fitMs = 0;
     float ff0 = 0;
     for (auto _ : state) {
-        StartValues();
-        const auto t0 = Clock::now();
+        ContiFitStartValues();
+        const auto t0 = BenchClock::now();
         FitContiModel(nullptr);
-        fitMs = Ms(t0, Clock::now());
+        fitMs = ElapsedMs(t0, BenchClock::now());
         evaluations = FitControl.nFitSims;
         ff0 = fContiFf0;
     }
@@ -131,7 +126,7 @@ platform::Message Key(platform::Msg kind, int code) {
 // window so that the course runs through. Counters: the windows and the
 // time per window (ms). After the velocity fit: it replaces the data.
 void BM_TimeCourseWindows(benchmark::State& state) {
-    platform::headless::Session& headless = session().session;
+    platform::headless::Session& headless = contiFitSession().session;
     const std::string folder = headless.tempFolder() + "/course";
     std::filesystem::create_directories(folder);
     SetThreads(1);
@@ -151,9 +146,9 @@ void BM_TimeCourseWindows(benchmark::State& state) {
              {platform::Msg::KeyDown, platform::Msg::Char, platform::Msg::KeyUp}) {
             headless.postAfterPolls(after, Key(kind, 'r'));
         }
-        const auto t0 = Clock::now();
+        const auto t0 = BenchClock::now();
         RunTimeResolvedDLS(nullptr);
-        ms = Ms(t0, Clock::now());
+        ms = ElapsedMs(t0, BenchClock::now());
         std::vector<double> times(std::size_t(nScans) + 1);
         for (int p = 1; p <= nScans; ++p) {
             times[std::size_t(p)] = pDlsHeaders[std::size_t(piScanOrder[p])].dTime;

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/elapsed_time.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/load_hooks.h"
@@ -48,12 +49,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
 // The processor time of the calling thread (ms): on a loaded machine the
 // time the regularization, which runs on the run's own thread, was given.
 double ThreadCpuMs() {
@@ -62,8 +57,8 @@ double ThreadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-struct Session {
-    Session() {
+struct ContiRunSession {
+    ContiRunSession() {
         fRadialResolution = 0.002f;
         velocity_data::Shape shape;  // 40 scans x 600 radii, 300 s apart
         velocity_data::Make(shape);
@@ -73,8 +68,8 @@ struct Session {
     platform::headless::Session session;
 };
 
-Session& session() {
-    static Session s;
+ContiRunSession& contiRunSession() {
+    static ContiRunSession s;
     return s;
 }
 
@@ -84,7 +79,7 @@ enum Phase { kKernels, kEquations, kRegularization, kPhases };
 // The moments the run logs the start and end of its phases; `started` is
 // told each phase as it starts.
 struct PhaseClock {
-    Clock::time_point start[kPhases], end[kPhases];
+    BenchClock::time_point start[kPhases], end[kPhases];
     double cpuStart[kPhases] = {}, cpuEnd[kPhases] = {};
     std::function<void(Phase)> started;
     void Install() {
@@ -107,7 +102,7 @@ struct PhaseClock {
         };
         bDiagnosticsOutput = 1;
         LoadHooks.writeDebugLog = [this](TXLAWindow*, const std::string& text) {
-            const Clock::time_point now = Clock::now();
+            const BenchClock::time_point now = BenchClock::now();
             const double cpu = ThreadCpuMs();
             for (const Marker& m : markers) {
                 if (text.find(m.text) != std::string::npos) {
@@ -120,7 +115,7 @@ struct PhaseClock {
             }
         };
     }
-    double Length(Phase p) const { return Ms(start[p], end[p]); }
+    double Length(Phase p) const { return ElapsedMs(start[p], end[p]); }
     double CpuLength(Phase p) const { return cpuEnd[p] - cpuStart[p]; }
 };
 
@@ -158,10 +153,10 @@ void TimedRuns(benchmark::State& state, int points, int ratios) {
     double kernels = 0, equations = 0, regularization = 0, regularizationCpu = 0;
     for (auto _ : state) {
         SelectModel(points, ratios);
-        session().session.clearTranscript();
+        contiRunSession().session.clearTranscript();
         RunContiSed(nullptr);
-        if (!session().session.events(platform::headless::Event::Kind::Box).empty()) {
-            state.SkipWithError(session().session.transcriptText().c_str());
+        if (!contiRunSession().session.events(platform::headless::Event::Kind::Box).empty()) {
+            state.SkipWithError(contiRunSession().session.transcriptText().c_str());
             break;
         }
         kernels += clock.Length(kKernels);
@@ -179,7 +174,7 @@ void TimedRuns(benchmark::State& state, int points, int ratios) {
 }
 
 void ContiRun(benchmark::State& state) {
-    session();
+    contiRunSession();
     TimedRuns(state, 100, 1);
 }
 BENCHMARK(ContiRun)
@@ -189,7 +184,7 @@ BENCHMARK(ContiRun)
     ->Iterations(3);
 
 void ContiRun300(benchmark::State& state) {
-    session();
+    contiRunSession();
     TimedRuns(state, 300, 1);
 }
 BENCHMARK(ContiRun300)
@@ -201,7 +196,7 @@ BENCHMARK(ContiRun300)
 // c(s,f/f0): threads, regularization (0: Tikhonov-Phillips, the only one the
 // two-dimensional runs use), s-values, frictional ratios.
 void ContiRun2D(benchmark::State& state) {
-    session();
+    contiRunSession();
     TimedRuns(state, int(state.range(2)), int(state.range(3)));
 }
 BENCHMARK(ContiRun2D)
@@ -214,7 +209,7 @@ BENCHMARK(ContiRun2D)
 // The kernels' floor: the run's species solved one after another, each by
 // its own per-species solver onto the common grid.
 void KernelsAsSingleSolves(benchmark::State& state) {
-    session();
+    contiRunSession();
     velocity_data::SelectCs(100);
     SetupContiGrid();
     std::vector<GridPointSpecies> species;
@@ -246,7 +241,7 @@ BENCHMARK(KernelsAsSingleSolves)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // dsyrk in double on [A y] over the fit range of every scan, on as many
 // library threads. Arguments: threads, s-values, frictional ratios.
 void NormalEquationsAgainstFloor(benchmark::State& state) {
-    session();
+    contiRunSession();
     const int threads = int(state.range(0));
     SelectModel(int(state.range(1)), int(state.range(2)));
     SetupContiGrid();
@@ -280,15 +275,15 @@ void NormalEquationsAgainstFloor(benchmark::State& state) {
     nNEQThreads = threads;
     double ours = 0, floor = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const BenchClock::time_point start = BenchClock::now();
         CalcNormalEquationsMT(nullptr);
-        const Clock::time_point built = Clock::now();
+        const BenchClock::time_point built = BenchClock::now();
         openblas_set_num_threads(threads);
         cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, n + 1, int(rows), 1.0, columns.data(),
                     int(rows), 0.0, product.data(), n + 1);
         openblas_set_num_threads(1);
-        floor += Ms(built, Clock::now());
-        ours += Ms(start, built);
+        floor += ElapsedMs(built, BenchClock::now());
+        ours += ElapsedMs(start, built);
         benchmark::DoNotOptimize(product.data());
     }
     FreeKernelArrays(n);
@@ -316,7 +311,7 @@ BENCHMARK(NormalEquationsAgainstFloor)
 // its return. A run in which a later phase started before the key was not
 // stopped in the phase asked for, and is reported as an error.
 void KeyResponse(benchmark::State& state) {
-    session();
+    contiRunSession();
     const Phase phase = Phase(state.range(0));
     const bool maxEnt = state.range(1) != 0;
     const bool twoD = state.range(2) != 0;
@@ -337,7 +332,7 @@ void KeyResponse(benchmark::State& state) {
         }
     }
     const double length = lengths[key][phase];
-    Clock::time_point pressed;
+    BenchClock::time_point pressed;
     std::thread presser;
     clock.started = [&](Phase p) {
         if (p != phase || presser.joinable()) {
@@ -348,22 +343,22 @@ void KeyResponse(benchmark::State& state) {
             platform::Message key;
             key.kind = platform::Msg::KeyDown;
             key.code = platform::KeyEscape;
-            pressed = Clock::now();
-            session().session.post(key);
+            pressed = BenchClock::now();
+            contiRunSession().session.post(key);
             key.kind = platform::Msg::KeyUp;
-            session().session.post(key);
+            contiRunSession().session.post(key);
         });
     };
     double response = 0;
     for (auto _ : state) {
         // The key-up of the last stop may still wait in the queue.
-        while (session().session.queuedMessages() > 0) {
+        while (contiRunSession().session.queuedMessages() > 0) {
             platform::takeMessage(platform::Take::Any, 0);
         }
         select();
-        const Clock::time_point started = Clock::now();
+        const BenchClock::time_point started = BenchClock::now();
         RunContiSed(nullptr);
-        const Clock::time_point returned = Clock::now();
+        const BenchClock::time_point returned = BenchClock::now();
         if (!presser.joinable()) {
             state.SkipWithError("the phase did not start");
             break;
@@ -377,7 +372,7 @@ void KeyResponse(benchmark::State& state) {
             state.SkipWithError("the key came after the phase");
             break;
         }
-        response += Ms(pressed, returned);
+        response += ElapsedMs(pressed, returned);
         bAbortComputation = 0;
         bRealtimeStop = 0;
     }

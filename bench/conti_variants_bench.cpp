@@ -22,8 +22,8 @@
 
 namespace {
 
-struct Session {
-    Session() {
+struct ContiVariantsSession {
+    ContiVariantsSession() {
         velocity_data::Shape shape;  // 40 scans x 600 radii, 300 s apart
         velocity_data::Make(shape);
         szSdistPath = session.tempFolder() + "/sdist.dat";
@@ -34,8 +34,8 @@ struct Session {
     platform::headless::Session session;
 };
 
-Session& session() {
-    static Session s;
+ContiVariantsSession& contiVariantsSession() {
+    static ContiVariantsSession s;
     return s;
 }
 
@@ -64,7 +64,7 @@ void ClearVariants() {
 }
 
 void CsFf0Run(benchmark::State& state) {
-    session();
+    contiVariantsSession();
     Threads(int(state.range(0)));
     for (auto _ : state) {
         SelectSizeAndShape();
@@ -86,7 +86,7 @@ BENCHMARK(CsFf0Run)
 // The second Run of c(s,f/f0) with nothing changed after the first: the data
 // are marked unchanged after each run, as the Run command does.
 void CsFf0SecondRun(benchmark::State& state) {
-    session();
+    contiVariantsSession();
     Threads(int(state.range(0)));
     SelectSizeAndShape();
     bDataChanged = 1;
@@ -121,7 +121,7 @@ const Variant kVariants[] = {
 };
 
 void Variant1D(benchmark::State& state) {
-    session();
+    contiVariantsSession();
     Threads(8);
     const Variant& v = kVariants[state.range(0)];
     state.SetLabel(v.name);

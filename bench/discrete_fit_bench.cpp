@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/elapsed_time.h"
 #include "bench/simulated_velocity_run.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
@@ -48,12 +49,6 @@ namespace {
 
 using benchrun::SimulatedRun;
 using benchrun::StartValues;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 // s, D, the loading and the meniscus 10 to 20 % or 0.02 cm off, all
 // non-linear: from below the true meniscus (s 5.0, D 5.0, loading 1.15,
@@ -101,19 +96,19 @@ void TimeFits(benchmark::State& state, int scans, bool systematic, int optimizer
     // The time inside RunDiscreteSed: from its first call of the detection
     // transform to the transform of the fits at its end.
     bool inSimulation = false;
-    Clock::time_point simulationStart;
+    BenchClock::time_point simulationStart;
     double simulationSeconds = 0;
     int simulations = 0;
     SimulationHooks.reapplyNonlinearDetection = [&](bool atStart) {
         simulations += atStart ? 0 : 1;
         if (atStart && !inSimulation) {
             inSimulation = true;
-            simulationStart = Clock::now();
+            simulationStart = BenchClock::now();
         }
     };
     SimulationHooks.transformFitForNonlinearDetection = [&] {
         if (inSimulation) {
-            simulationSeconds += Seconds(Clock::now() - simulationStart);
+            simulationSeconds += ElapsedSeconds(BenchClock::now() - simulationStart);
             inSimulation = false;
         }
     };
@@ -128,11 +123,12 @@ void TimeFits(benchmark::State& state, int scans, bool systematic, int optimizer
         simulationSeconds = 0;
         simulations = 0;
         state.ResumeTiming();
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         benchmark::DoNotOptimize(FitDiscreteModel(nullptr));
         sims += simulations;
         rounds += FitControl.nFitRounds;
-        state.counters["outside_sim"] = 1 - simulationSeconds / Seconds(Clock::now() - start);
+        state.counters["outside_sim"] =
+            1 - simulationSeconds / ElapsedSeconds(BenchClock::now() - start);
     }
     const double fits = static_cast<double>(state.iterations());
     state.counters["nFitSims"] = sims / fits;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "bench/elapsed_time.h"
 #include "data/common_grid.h"
 #include "data/data_set.h"
 #include "data/scan_file.h"
@@ -30,30 +31,30 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr int kScans = 40;
-constexpr int kRadii = 600;
+constexpr double kSimRpm = 50000;
+constexpr int kSimScans = 40;
+constexpr int kSimRadii = 600;
 
 // The loaded data set of the run, made in memory.
 struct LoadedRun {
     LoadedRun() {
-        const double omega = kRpm * 2 * M_PI / 60;
-        AllocateScanArrays(kScans);
-        nScans = kScans;
-        for (int i = 1; i <= kScans; ++i) {
+        const double omega = kSimRpm * 2 * M_PI / 60;
+        AllocateScanArrays(kSimScans);
+        nScans = kSimScans;
+        for (int i = 1; i <= kSimScans; ++i) {
             ScanHeader& h = pScanHeaders[i];
             h.cType = 'R';
-            h.fRpm = static_cast<float>(kRpm);
-            h.dTime = h.dRecordedTime = 10800.0 * i / kScans;
+            h.fRpm = static_cast<float>(kSimRpm);
+            h.dTime = h.dRecordedTime = 10800.0 * i / kSimScans;
             h.dW2t = omega * omega * h.dTime;
             h.fTemperature = 20;
-            pnPoints[i] = kRadii;
+            pnPoints[i] = kSimRadii;
             for (auto* rows :
                  {&ppRadius, &ppData, &ppFit, &ppComponentSignal, &ppResiduals, &ppThirdColumn}) {
-                (*rows)[i] = vector(1, kRadii);
+                (*rows)[i] = vector(1, kSimRadii);
             }
-            for (int j = 1; j <= kRadii; ++j) {
-                ppRadius[i][j] = static_cast<float>(6.0 + 1.2 * (j - 1) / (kRadii - 1));
+            for (int j = 1; j <= kSimRadii; ++j) {
+                ppRadius[i][j] = static_cast<float>(6.0 + 1.2 * (j - 1) / (kSimRadii - 1));
                 ppData[i][j] = ppFit[i][j] = ppResiduals[i][j] = 0;
                 ppThirdColumn[i][j] = 1;
             }
@@ -92,10 +93,6 @@ void SetSpecies(int count, bool linearAmplitudes) {
     }
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
 void RunSimulation(benchmark::State& state) {
     platform::headless::Session session;
     LoadedRun run;
@@ -108,7 +105,7 @@ void RunSimulation(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         RunDiscreteSed(nullptr);
         const auto ran = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ppFit[kScans][kRadii]);
+        benchmark::DoNotOptimize(ppFit[kSimScans][kSimRadii]);
         // The same species through the per-species solves alone.
         state.PauseTiming();
         const auto solvesStart = std::chrono::steady_clock::now();
@@ -117,8 +114,8 @@ void RunSimulation(benchmark::State& state) {
             LammSolverState.dDiffusion = SpeciesDiffusion(i);
             SolveDiscreteSpecies(nullptr, i, fSpeciesLoading[i], linear);
         }
-        solverSeconds += Seconds(std::chrono::steady_clock::now() - solvesStart);
-        runSeconds += Seconds(ran - start);
+        solverSeconds += ElapsedSeconds(std::chrono::steady_clock::now() - solvesStart);
+        runSeconds += ElapsedSeconds(ran - start);
         state.ResumeTiming();
     }
     state.counters["driver_share"] = runSeconds > 0 ? 1 - solverSeconds / runSeconds : 0;
@@ -147,7 +144,7 @@ void RunSimulationWithDetection(benchmark::State& state) {
     const auto timed = [&detectionSeconds](auto&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        detectionSeconds += Seconds(std::chrono::steady_clock::now() - start);
+        detectionSeconds += ElapsedSeconds(std::chrono::steady_clock::now() - start);
     };
     SimulationHooks.reapplyNonlinearDetection = [&](bool forceShowTransformed) {
         timed([&] {
@@ -162,8 +159,8 @@ void RunSimulationWithDetection(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         RunDiscreteSed(nullptr);
-        runSeconds += Seconds(std::chrono::steady_clock::now() - start);
-        benchmark::DoNotOptimize(ppFit[kScans][kRadii]);
+        runSeconds += ElapsedSeconds(std::chrono::steady_clock::now() - start);
+        benchmark::DoNotOptimize(ppFit[kSimScans][kSimRadii]);
     }
     state.counters["detection_share"] = runSeconds > 0 ? detectionSeconds / runSeconds : 0;
     SimulationHooks = SimulationHooksRecord{};

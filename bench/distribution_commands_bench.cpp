@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kGridPoints = 1000;
+constexpr int kCommandGridPoints = 1000;
 
 // The loaded scans with the distribution shown below them.
 struct DistributionSetup : SigmoidSeriesWindow {
@@ -40,9 +40,9 @@ struct DistributionSetup : SigmoidSeriesWindow {
         Meniscus.fValue = 5.95f;
         bModelContinuous = bModelContinuousInS = 1;
         fContiFf0 = 1.25f;
-        AllocGridArrays(kGridPoints);
-        nKernelComponents = kGridPoints;
-        for (int i = 1; i <= kGridPoints; ++i) {
+        AllocGridArrays(kCommandGridPoints);
+        nKernelComponents = kCommandGridPoints;
+        for (int i = 1; i <= kCommandGridPoints; ++i) {
             const float s = 0.015f * static_cast<float>(i);
             ContiArrays[0][i] = pContiGridAux[i] = s;
             float y = 0.0f;

@@ -31,33 +31,33 @@
 namespace {
 
 constexpr int kComponents = 100;
-constexpr int kScans = 40;
-constexpr int kPoints = 600;
+constexpr int kCoreScans = 40;
+constexpr int kCorePoints = 600;
 
 // Boundaries moving with time as kernel, a mixture of them with both noises
 // and a little random noise as data.
 struct Fixture {
     Fixture() {
         nKernelComponents = nRegComponents = kComponents;
-        nScans = kScans;
-        nGridPoints = kPoints;
+        nScans = kCoreScans;
+        nGridPoints = kCorePoints;
         iGridFitFirst = 1;
-        iGridFitLast = kPoints;
-        AllocKernelArrays(kComponents, kScans, kPoints);
-        AllocNormalEquations(kComponents, kScans, kPoints);
+        iGridFitLast = kCorePoints;
+        AllocKernelArrays(kComponents, kCoreScans, kCorePoints);
+        AllocNormalEquations(kComponents, kCoreScans, kCorePoints);
         std::mt19937 random(3);
         std::normal_distribution<double> normal;
-        rows.assign(kScans + 1, std::vector<float>(kPoints + 1));
-        ppGridData.assign(kScans + 1, nullptr);
-        for (int s = 1; s <= kScans; ++s) {
+        rows.assign(kCoreScans + 1, std::vector<float>(kCorePoints + 1));
+        ppGridData.assign(kCoreScans + 1, nullptr);
+        for (int s = 1; s <= kCoreScans; ++s) {
             ppGridData[s] = rows[s].data();
             const double offset = 0.1 * normal(random);
-            for (int k = 1; k <= kPoints; ++k) {
-                const double x = double(k) / kPoints;
+            for (int k = 1; k <= kCorePoints; ++k) {
+                const double x = double(k) / kCorePoints;
                 double y = offset + 0.05 * std::sin(17 * x) + 0.005 * normal(random);
                 for (int c = 1; c <= kComponents; ++c) {
                     const double rate = 0.2 + 3.0 * c / kComponents;
-                    const double position = 0.05 + 0.9 * (1 - std::exp(-rate * s / kScans));
+                    const double position = 0.05 + 0.9 * (1 - std::exp(-rate * s / kCoreScans));
                     const float value = float(1 / (1 + std::exp(-(x - position) * 40)));
                     ContiKernel[c][s][k] = value;
                     if (c == 30 || c == 70) {
@@ -77,10 +77,10 @@ struct Fixture {
     void BroadDistribution() {
         std::mt19937 random(5);
         std::normal_distribution<double> normal;
-        for (int s = 1; s <= kScans; ++s) {
+        for (int s = 1; s <= kCoreScans; ++s) {
             const double offset = 0.1 * normal(random);
-            for (int k = 1; k <= kPoints; ++k) {
-                const double x = double(k) / kPoints;
+            for (int k = 1; k <= kCorePoints; ++k) {
+                const double x = double(k) / kCorePoints;
                 double y = offset + 0.05 * std::sin(17 * x) + 0.005 * normal(random);
                 for (int c = 20; c <= 80; ++c) {
                     y +=

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kMeasurements = 1000;
-constexpr int kPoints = 200;
+constexpr int kDlsPoints = 200;
 
 void BM_LoadDlsData(benchmark::State& state) {
     platform::headless::Session session;
@@ -25,7 +25,7 @@ void BM_LoadDlsData(benchmark::State& state) {
         DlsTestFile file;
         file.time = static_cast<double>(kMeasurements - m);
         file.rows.clear();
-        for (int k = 0; k < kPoints; ++k) {
+        for (int k = 0; k < kDlsPoints; ++k) {
             const double lag = 1e-7 * std::pow(10.0, 0.03 * k);
             file.rows.push_back({lag, 0.9 * std::exp(-lag * 1e3)});
         }

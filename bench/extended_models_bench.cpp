@@ -36,7 +36,7 @@ using scanrun::kScans;
 using scanrun::ScanTime;
 using scanrun::StepHook;
 
-constexpr int kGridPoints = 1000;
+constexpr int kExtendedGridPoints = 1000;
 
 enum class Model { MonomerDimer, Series124 };
 
@@ -65,12 +65,12 @@ void SetUp(Model model) {
     p.fOligoLogK[0] = 0;
     p.fOligoLogK[1] = 0;
     FreeLammArrays();
-    LammSolverState.nGridPoints = kGridPoints;
+    LammSolverState.nGridPoints = kExtendedGridPoints;
     AllocLammArrays();
     GlobalSolverHooks.showProgress = StepHook;
 }
 
-int Solve() {
+int SolveExtendedModel() {
     scanrun::StartFromUnitLoading(0.01);
     RunLammAssoc();
     return scanrun::StepsOrFailure();
@@ -84,7 +84,7 @@ void BM_AssociationSolver(benchmark::State& state) {
     long allocations = 0;
     for (auto _ : state) {
         const long before = AllocationCount();
-        steps = Solve();
+        steps = SolveExtendedModel();
         allocations = AllocationCount() - before;
         benchmark::DoNotOptimize(gLastValue);
     }
@@ -162,7 +162,7 @@ void SetUpReacting() {
     p.fMassOrDiffAB = 4e-7f;
     p.fLogEqConstant = 1;
     FreeLammArrays();
-    LammSolverState.nGridPoints = kGridPoints;
+    LammSolverState.nGridPoints = kExtendedGridPoints;
     AllocLammArrays();
     GlobalSolverHooks.showProgress = StepHook;
 }
@@ -220,7 +220,7 @@ void SolveInSolvent(benchmark::State& state, bool dynamicGradient) {
     bFixedTimeStep = 0;
     bTruncateGrid = 0;
     FreeLammArrays();
-    LammSolverState.nGridPoints = kGridPoints;
+    LammSolverState.nGridPoints = kExtendedGridPoints;
     AllocLammArrays();
     GlobalSolverHooks.showProgress = StepHook;
     bInhomogeneousSolvent = dynamicGradient ? 1 : 0;

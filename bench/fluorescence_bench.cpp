@@ -19,28 +19,29 @@
 
 namespace {
 
-constexpr int kScans = 100;
-constexpr int kRadii = 1000;
+constexpr int kFluorescenceScans = 100;
+constexpr int kFluorescenceRadii = 1000;
 
 struct LoadedScans {
     LoadedScans() {
-        AllocateScanArrays(kScans);
-        nScans = kScans;
-        for (int i = 1; i <= kScans; ++i) {
+        AllocateScanArrays(kFluorescenceScans);
+        nScans = kFluorescenceScans;
+        for (int i = 1; i <= kFluorescenceScans; ++i) {
             ScanHeader& h = pScanHeaders[i];
             h.cType = 'F';
             h.fRpm = 50000;
             h.dTime = h.dRecordedTime = 100.0 * i;
-            pnPoints[i] = kRadii;
+            pnPoints[i] = kFluorescenceRadii;
             for (auto* rows :
                  {&ppRadius, &ppData, &ppFit, &ppComponentSignal, &ppResiduals, &ppThirdColumn}) {
-                (*rows)[i] = vector(1, kRadii);
+                (*rows)[i] = vector(1, kFluorescenceRadii);
             }
-            for (int j = 1; j <= kRadii; ++j) {
-                const double x = (j - 1) / double(kRadii - 1);
+            for (int j = 1; j <= kFluorescenceRadii; ++j) {
+                const double x = (j - 1) / double(kFluorescenceRadii - 1);
                 ppRadius[i][j] = static_cast<float>(6.0 + 1.2 * x);
-                ppData[i][j] = static_cast<float>(0.02 + x * i / kScans + 0.001 * (j % 7));
-                ppFit[i][j] = static_cast<float>(0.02 + x * i / kScans);
+                ppData[i][j] =
+                    static_cast<float>(0.02 + x * i / kFluorescenceScans + 0.001 * (j % 7));
+                ppFit[i][j] = static_cast<float>(0.02 + x * i / kFluorescenceScans);
                 ppResiduals[i][j] = 0;
                 ppThirdColumn[i][j] = 1;
             }
@@ -70,9 +71,9 @@ void CopiesWithNewPower(benchmark::State& state) {
     for (auto _ : state) {
         p = p == 1.6 ? 1.7 : 1.6;
         UpdateNonlinearDetectionCopies(p, 0.05, true);
-        benchmark::DoNotOptimize(ppData[kScans][kRadii]);
+        benchmark::DoNotOptimize(ppData[kFluorescenceScans][kFluorescenceRadii]);
     }
-    state.counters["points"] = double(kScans) * kRadii;
+    state.counters["points"] = double(kFluorescenceScans) * kFluorescenceRadii;
 }
 BENCHMARK(CopiesWithNewPower)->Unit(benchmark::kMillisecond);
 
@@ -83,9 +84,9 @@ void CopiesWithSamePower(benchmark::State& state) {
     UpdateNonlinearDetectionCopies(1.6, 0.05, true);
     for (auto _ : state) {
         UpdateNonlinearDetectionCopies(1.6, 0.05, true);
-        benchmark::DoNotOptimize(ppData[kScans][kRadii]);
+        benchmark::DoNotOptimize(ppData[kFluorescenceScans][kFluorescenceRadii]);
     }
-    state.counters["points"] = double(kScans) * kRadii;
+    state.counters["points"] = double(kFluorescenceScans) * kFluorescenceRadii;
 }
 BENCHMARK(CopiesWithSamePower)->Unit(benchmark::kMillisecond);
 
@@ -97,7 +98,7 @@ void SetWithGrid(benchmark::State& state) {
     for (auto _ : state) {
         p = p == 1.6 ? 1.7 : 1.6;
         SetNonlinearDetection(p, 0.05, true);
-        benchmark::DoNotOptimize(ppGridData[kScans][1]);
+        benchmark::DoNotOptimize(ppGridData[kFluorescenceScans][1]);
     }
 }
 BENCHMARK(SetWithGrid)->Unit(benchmark::kMillisecond);

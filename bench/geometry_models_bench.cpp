@@ -39,7 +39,7 @@ using scanrun::StepHook;
 constexpr int kGrid = 1000;
 
 // One solve of a unit loading; the step count, or -1 when it failed.
-int Solve() {
+int SolveGeometryModel() {
     scanrun::StartFromUnitLoading(0.01);
     LammSolverState.dSedimentation = 4.4;
     LammSolverState.dDiffusion = 6e-7;
@@ -70,7 +70,7 @@ void FixedGridIn(benchmark::State& state, std::uint8_t* geometry, float oil) {
     GlobalSolverHooks.showProgress = StepHook;
     int steps = 0;
     for (auto _ : state) {
-        steps = Solve();
+        steps = SolveGeometryModel();
         benchmark::DoNotOptimize(gLastValue);
     }
     FreeLammArrays();

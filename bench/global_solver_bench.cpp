@@ -39,7 +39,7 @@ using scanrun::kScans;
 using scanrun::ScanTime;
 using scanrun::StepHook;
 
-constexpr int kRadii = 600;
+constexpr int kGlobalRadii = 600;
 // The sharp boundary needs a finer fixed grid: on 1000 points the cell
 // Peclet number s w^2 r h / D is about 4, and the step control gives up.
 constexpr int kSharpFixedGrid = 2500;
@@ -120,27 +120,27 @@ void PerSpecies(benchmark::State& state, double s, double D) {
         h.dW2t = omega * omega * h.dTime;
         h.fTemperature = 20;
     }
-    float* radii = vector(1, kRadii);
-    for (int j = 1; j <= kRadii; ++j) {
-        radii[j] = static_cast<float>(6.0 + 1.2 * (j - 1) / (kRadii - 1));
+    float* radii = vector(1, kGlobalRadii);
+    for (int j = 1; j <= kGlobalRadii; ++j) {
+        radii[j] = static_cast<float>(6.0 + 1.2 * (j - 1) / (kGlobalRadii - 1));
     }
-    float** out = matrix(1, kScans, 1, kRadii);
+    float** out = matrix(1, kScans, 1, kGlobalRadii);
     int steps = 0, grid = 0;
     for (auto _ : state) {
         CLammIdeal lamm;
         lamm.SetIdealModel();
         lamm.SetGeometryAndSpecies(s, D, 6.0, 7.2, 1.0, 6.1f, 7.1f);
-        lamm.SetOutput(nullptr, nullptr, headers.data(), out, radii, kRadii, nullptr, nullptr,
+        lamm.SetOutput(nullptr, nullptr, headers.data(), out, radii, kGlobalRadii, nullptr, nullptr,
                        false, nullptr, kScans, 1, true, true, false, 0, false, 0, false);
         lamm.SetNumericalControl(100, 2000, 5, false, 1e-4, true, true, true, 1.0f, false, false, 0,
                                  1e-6, 1.0, true, false, true, 1.0, 0.1, 0.3, 1.0, 1000, 0, false,
                                  true, 1e-4f, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
         steps = lamm.Solve() == kLammSolved ? lamm.nIterations : -1;
         grid = lamm.nGrid;
-        benchmark::DoNotOptimize(out[kScans][kRadii]);
+        benchmark::DoNotOptimize(out[kScans][kGlobalRadii]);
     }
-    free_vector(radii, 1, kRadii);
-    free_matrix(out, 1, kScans, 1, kRadii);
+    free_vector(radii, 1, kGlobalRadii);
+    free_matrix(out, 1, kScans, 1, kGlobalRadii);
     if (steps < 0) {
         state.SkipWithError("the solve failed");
         return;

@@ -18,30 +18,30 @@
 
 namespace {
 
-constexpr double kRpm = 50000;
-constexpr int kScans = 40;
-constexpr int kRadii = 600;
+constexpr double kSolverRpm = 50000;
+constexpr int kSolverScans = 40;
+constexpr int kSolverRadii = 600;
 
 struct Run {
-    Run() : headers(kScans + 1) {
-        const double omega = kRpm * 2 * M_PI / 60;
-        for (int i = 1; i <= kScans; ++i) {
+    Run() : headers(kSolverScans + 1) {
+        const double omega = kSolverRpm * 2 * M_PI / 60;
+        for (int i = 1; i <= kSolverScans; ++i) {
             ScanHeader& h = headers[i];
-            h.fRpm = static_cast<float>(kRpm);
-            h.dTime = 10800.0 * i / kScans;
+            h.fRpm = static_cast<float>(kSolverRpm);
+            h.dTime = 10800.0 * i / kSolverScans;
             h.dRecordedTime = h.dTime;
             h.dW2t = omega * omega * h.dTime;
             h.fTemperature = 20;
         }
-        radii = vector(1, kRadii);
-        for (int j = 1; j <= kRadii; ++j) {
-            radii[j] = static_cast<float>(6.0 + 1.2 * (j - 1) / (kRadii - 1));
+        radii = vector(1, kSolverRadii);
+        for (int j = 1; j <= kSolverRadii; ++j) {
+            radii[j] = static_cast<float>(6.0 + 1.2 * (j - 1) / (kSolverRadii - 1));
         }
-        out = matrix(1, kScans, 1, kRadii);
+        out = matrix(1, kSolverScans, 1, kSolverRadii);
     }
     ~Run() {
-        free_vector(radii, 1, kRadii);
-        free_matrix(out, 1, kScans, 1, kRadii);
+        free_vector(radii, 1, kSolverRadii);
+        free_matrix(out, 1, kSolverScans, 1, kSolverRadii);
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -52,8 +52,8 @@ struct Run {
         CLammIdeal lamm;
         lamm.SetIdealModel();
         lamm.SetGeometryAndSpecies(s, D, 6.0, 7.2, 1.0, 6.1f, 7.1f);
-        lamm.SetOutput(nullptr, nullptr, headers.data(), out, radii, kRadii, nullptr, nullptr,
-                       false, nullptr, kScans, 1, true, true, false, 0, false, 0, false);
+        lamm.SetOutput(nullptr, nullptr, headers.data(), out, radii, kSolverRadii, nullptr, nullptr,
+                       false, nullptr, kSolverScans, 1, true, true, false, 0, false, 0, false);
         lamm.SetNumericalControl(100, 2000, 5, false, 1e-4, true, true, true, 1.0f, false, false, 0,
                                  1e-6, 1.0, true, false, true, 1.0, 0.1, 0.3, 1.0, 1000, 0, false,
                                  true, 1e-4f, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
@@ -79,7 +79,7 @@ void SolveOneSpecies(benchmark::State& state, double s, double D) {
     long solves = 0;
     for (auto _ : state) {
         run.Solve(s, D, steps, grid);
-        benchmark::DoNotOptimize(run.out[kScans][kRadii]);
+        benchmark::DoNotOptimize(run.out[kSolverScans][kSolverRadii]);
         ++solves;
     }
     if (steps < 0) {

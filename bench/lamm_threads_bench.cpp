@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr int kScans = 40;
-constexpr int kPoints = 241;
-constexpr double kRpm = 50000;
+constexpr int kThreadScans = 40;
+constexpr int kThreadPoints = 241;
+constexpr double kThreadRpm = 50000;
 
 // The scans, radii, species and output rows of one list, and the template
 // every species copies.
@@ -38,40 +38,41 @@ class SpeciesListJob {
   public:
     explicit SpeciesListJob(int species)
         : n_(species),
-          headers_(kScans + 1),
-          radii_(kPoints + 1),
+          headers_(kThreadScans + 1),
+          radii_(kThreadPoints + 1),
           s_(species + 1),
           D_(species + 1),
           out_(species + 1) {
-        const double omega = kRpm * 2 * M_PI / 60;
-        for (int i = 1; i <= kScans; ++i) {
-            headers_[i].fRpm = static_cast<float>(kRpm);
+        const double omega = kThreadRpm * 2 * M_PI / 60;
+        for (int i = 1; i <= kThreadScans; ++i) {
+            headers_[i].fRpm = static_cast<float>(kThreadRpm);
             headers_[i].dTime = 300.0 * i;
             headers_[i].dRecordedTime = headers_[i].dTime;
             headers_[i].dW2t = omega * omega * headers_[i].dTime;
             headers_[i].fTemperature = 20;
             headers_[i].dEstAcceleration = 400;
         }
-        for (int j = 1; j <= kPoints; ++j) {
+        for (int j = 1; j <= kThreadPoints; ++j) {
             radii_[j] = static_cast<float>(6.0 + 0.005 * (j - 1));
         }
         for (int i = 1; i <= n_; ++i) {
             s_[i] = 0.5 + 14.5 * (i - 1) / (n_ - 1);
             const float sf = static_cast<float>(s_[i]);
             D_[i] = DFromSandM(CalculateMff02(sf, 1.2f), sf, 20);
-            out_[i] = matrix(1, kScans, 1, kPoints);
+            out_[i] = matrix(1, kThreadScans, 1, kThreadPoints);
         }
         tmpl_.SetIdealModel();
         tmpl_.SetGeometryAndSpecies(4.4, 6e-7, 6.0, 7.2, 1, 6.1f, 7.1f);
-        tmpl_.SetOutput(nullptr, nullptr, headers_.data(), out_[1], radii_.data(), kPoints, nullptr,
-                        nullptr, false, nullptr, kScans, 1, true, true, false, 0, false, 0, false);
+        tmpl_.SetOutput(nullptr, nullptr, headers_.data(), out_[1], radii_.data(), kThreadPoints,
+                        nullptr, nullptr, false, nullptr, kThreadScans, 1, true, true, false, 0,
+                        false, 0, false);
         tmpl_.SetNumericalControl(100, 2000, 5, false, 1e-4, true, true, true, 1.2f, false, false,
                                   0, 1e-6, 1, true, false, true, 1.0, 0.1, 0.3, 1.0, 1000, 0, false,
                                   true, 1e-4f, 1e-6, true, 1.0, 2.0, 5.0, 60.0);
     }
     ~SpeciesListJob() {
         for (int i = 1; i <= n_; ++i) {
-            free_matrix(out_[i], 1, kScans, 1, kPoints);
+            free_matrix(out_[i], 1, kThreadScans, 1, kThreadPoints);
         }
     }
     SpeciesListJob(const SpeciesListJob&) = delete;
@@ -82,8 +83,8 @@ class SpeciesListJob {
         nLammThreads = workers;
         bAbortComputation = 0;
         const int code = CLRunMTList(&tmpl_, n_, s_.data(), D_.data(), nullptr, out_.data(),
-                                     radii_.data(), kPoints, nullptr, nullptr);
-        benchmark::DoNotOptimize(out_[n_][kScans][kPoints]);
+                                     radii_.data(), kThreadPoints, nullptr, nullptr);
+        benchmark::DoNotOptimize(out_[n_][kThreadScans][kThreadPoints]);
         return code == 0;
     }
 

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr int kScans = 8;
+constexpr int kMstarScans = 8;
 
 // Single-species profiles of 50 kDa at speeds from 10,000 rpm up.
 FileSelection WriteEquilibriumScans(platform::headless::Session& session) {
     FileSelection selection;
     selection.first = session.programFolder() + "/";
-    for (int s = 1; s <= kScans; ++s) {
+    for (int s = 1; s <= kMstarScans; ++s) {
         const double rpm = 10000.0 + 1000.0 * s;
         const double k = eqscans::HalfReducedFactorPerMass(rpm);
         eqscans::WriteEquilibriumScan(selection, s, rpm, [&](double r) {
@@ -37,7 +37,7 @@ void BM_ComputeMstarResults(benchmark::State& state) {
     SetProgramFolder(session.programFolder());
     InitProgramPaths();
     TXLAWindow window("Sedimentation Analysis");
-    if (!eqscans::LoadEquilibriumScans(window, WriteEquilibriumScans(session), kScans)) {
+    if (!eqscans::LoadEquilibriumScans(window, WriteEquilibriumScans(session), kMstarScans)) {
         state.SkipWithError("the scans were not loaded");
         return;
     }

@@ -17,15 +17,15 @@
 
 namespace {
 
-constexpr int kGridPoints = 300;
+constexpr int kPriorGridPoints = 300;
 
 void BM_PeakPrior300(benchmark::State& state) {
     SigmoidSeriesWindow setup;
     bModelContinuous = bModelContinuousInS = 1;
-    AllocGridArrays(kGridPoints);
-    nKernelComponents = kGridPoints;
+    AllocGridArrays(kPriorGridPoints);
+    nKernelComponents = kPriorGridPoints;
     const float centres[3] = {2.5f, 6.0f, 11.0f};
-    for (int i = 1; i <= kGridPoints; ++i) {
+    for (int i = 1; i <= kPriorGridPoints; ++i) {
         const float s = 0.05f * static_cast<float>(i);
         ContiArrays[0][i] = pContiGridAux[i] = s;
         float y = 0.0f;

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kScans = 100;
-constexpr int kPoints = 1000;
+constexpr int kPictureScans = 100;
+constexpr int kPicturePoints = 1000;
 
 // Sigmoid boundaries moving outwards, one curve of symbols per scan, placed
 // as the window's data plot.
@@ -30,20 +30,20 @@ struct ScanPlot {
     std::vector<std::unique_ptr<CCurve>> curves;
     CWINPlot plot;
 
-    ScanPlot() : x(kScans), y(kScans) {
+    ScanPlot() : x(kPictureScans), y(kPictureScans) {
         plot.Place(50, 75, 475, 975);
-        for (int s = 0; s < kScans; ++s) {
-            x[s].resize(kPoints + 1);
-            y[s].resize(kPoints + 1);
+        for (int s = 0; s < kPictureScans; ++s) {
+            x[s].resize(kPicturePoints + 1);
+            y[s].resize(kPicturePoints + 1);
             const float boundary = 6.0f + 0.008f * static_cast<float>(s);
-            for (int k = 1; k <= kPoints; ++k) {
+            for (int k = 1; k <= kPicturePoints; ++k) {
                 x[s][k] = 5.9f + 0.0012f * static_cast<float>(k);
                 y[s][k] = 0.05f + 0.9f / (1.0f + std::exp(-(x[s][k] - boundary) / 0.03f));
             }
             xv.push_back(std::make_unique<CVector>());
             yv.push_back(std::make_unique<CVector>());
-            xv.back()->Attach(x[s].data(), kPoints, 1);
-            yv.back()->Attach(y[s].data(), kPoints, 1);
+            xv.back()->Attach(x[s].data(), kPicturePoints, 1);
+            yv.back()->Attach(y[s].data(), kPicturePoints, 1);
             curves.push_back(std::make_unique<CCurve>(xv.back().get(), yv.back().get()));
             plot.AddCurve(curves.back().get());
             plot.SetCurveStyle(s, 6);

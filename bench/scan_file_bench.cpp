@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int kPoints = 2000;
+constexpr int kFilePoints = 2000;
 
 // Writes the scan once into the session's folder and returns its path.
 std::string writeScan(platform::headless::Session& session) {
-    std::vector<float> radius(kPoints + 1), signal(kPoints + 1), third(kPoints + 1);
-    for (int i = 1; i <= kPoints; ++i) {
+    std::vector<float> radius(kFilePoints + 1), signal(kFilePoints + 1), third(kFilePoints + 1);
+    for (int i = 1; i <= kFilePoints; ++i) {
         radius[i] = 6.0f + 0.0005f * static_cast<float>(i);
         signal[i] = 0.5f + 0.0001f * static_cast<float>(i % 97);
         third[i] = 0.01f;
@@ -27,7 +27,7 @@ std::string writeScan(platform::headless::Session& session) {
     header.dW2t = 9.8e10;
     const std::string path =
         (std::filesystem::path(session.programFolder()) / "bench.ra1").string();
-    WriteScanFile(path.c_str(), kPoints, radius.data(), signal.data(), third.data(),
+    WriteScanFile(path.c_str(), kFilePoints, radius.data(), signal.data(), third.data(),
                   "benchmark scan", 0, &header);
     return path;
 }
@@ -49,7 +49,7 @@ void BM_ReadScanFile(benchmark::State& state) {
         free_vector(signal, 1, n);
         free_vector(third, 1, n);
     }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.SetItemsProcessed(state.iterations() * kFilePoints);
 }
 BENCHMARK(BM_ReadScanFile)->Unit(benchmark::kMicrosecond);
 

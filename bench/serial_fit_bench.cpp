@@ -26,6 +26,7 @@
 #include "app/wiring/discrete_fit_hooks.h"
 #include "app/wiring/loader_hooks.h"
 #include "app/wiring/simulation_hook_install.h"
+#include "bench/elapsed_time.h"
 #include "bench/simulated_velocity_run.h"
 #include "data/data_set.h"
 #include "data/load_data.h"
@@ -45,12 +46,6 @@
 #include "tests/support/model_globals_guard.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 constexpr double kCoarseStep = 0.01;
 
@@ -129,18 +124,18 @@ void ErrorSurface11x11(benchmark::State& state) {
         SeedGaussianDeviate(5);
         const float tolerance = FitControl.fRestartTolerance;
         FitControl.fRestartTolerance = tolerance / 10;
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         FitAtFixedParams(nullptr);
-        oneRefit = Seconds(Clock::now() - start);
+        oneRefit = ElapsedSeconds(BenchClock::now() - start);
         FitControl.fRestartTolerance = tolerance;
         ModelParams = fitted.best;
         ApplyModelParams();
         SeedGaussianDeviate(5);
         fitted.simulations = 0;
         state.ResumeTiming();
-        const auto surfaceStart = Clock::now();
+        const auto surfaceStart = BenchClock::now();
         ErrorSurfaceSM(nullptr, path, sRange, dRange, 0, sRange.min, dRange.min);
-        surface = Seconds(Clock::now() - surfaceStart);
+        surface = ElapsedSeconds(BenchClock::now() - surfaceStart);
         surfaceSimulations = fitted.simulations;
     }
     state.counters["per_refit"] = surface / 121;
@@ -265,11 +260,11 @@ void SeriesOfSevenCells(benchmark::State& state) {
             state.PauseTiming();
             cells.ForgetFits();
             state.ResumeTiming();
-            const auto start = Clock::now();
+            const auto start = BenchClock::now();
             LoadAllData(cells.window.get(), SelectionFromPaths(cells.Cell(cell)));
             cells.window->CmRun();
             cells.window->CmFit();
-            singles += Seconds(Clock::now() - start);
+            singles += ElapsedSeconds(BenchClock::now() - start);
         }
         state.PauseTiming();
         cells.Start();
@@ -280,9 +275,9 @@ void SeriesOfSevenCells(benchmark::State& state) {
             .answer(platform::IdYes, "fit each set?")
             .answer(platform::IdNo, "restore previous params if available?");
         state.ResumeTiming();
-        const auto start = Clock::now();
+        const auto start = BenchClock::now();
         cells.window->CmSerializeFitByCell();
-        series += Seconds(Clock::now() - start);
+        series += ElapsedSeconds(BenchClock::now() - start);
     }
     state.counters["singles"] = singles / double(state.iterations());
     state.counters["series"] = series / double(state.iterations());

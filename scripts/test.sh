@@ -16,8 +16,8 @@
 # the libraries optimized (-O2) with line tables, the test code unoptimized,
 # both sanitized. A memory error, a leak or undefined behaviour ends the test
 # program that met it, so any finding fails the run. The benchmarks are built
-# there too, so that they keep compiling, but are measured in an optimized
-# tree (scripts/bench.sh).
+# there too, as one program, so that they keep compiling, but are measured in
+# an optimized tree (scripts/bench.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build_test_tree.sh"
