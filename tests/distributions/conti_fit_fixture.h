@@ -70,12 +70,13 @@ class ContiFitFixture : public VelocityRunFixture {
         SeedGaussianDeviate(7);
     }
 
-    // The same on a small data set (6 scans 600 s apart of 150 radii, c(s)
+    // The same on a small data set (6 scans 300 s apart of 150 radii, c(s)
     // over 0-10 S on 8 grid points), for what a fit shows, saves, flags and
     // does on a key: none of it depends on the data's size, and every
-    // evaluation solves a kernel per grid point.
+    // evaluation solves a kernel per grid point up to the last scan's time,
+    // which the short interval keeps early.
     static void PrepareSmall(bool ml, bool annealing = false) {
-        Prepare({.scans = 6, .interval = 600, .points = 150, .spacing = 0.008}, 8, ml, annealing,
+        Prepare({.scans = 6, .interval = 300, .points = 150, .spacing = 0.008}, 8, ml, annealing,
                 10);
     }
 

@@ -63,15 +63,15 @@ class ContiFitOptimizers : public ContiFitFixture {
 // 0.002 cm of the meniscus the data were made with. Each writes its own
 // progress line: "ML step" for Marquardt-Levenberg, "SA step" and then "ML
 // step" for annealing. The data are a smaller set than the simplex fit's
-// accuracy test uses (20 scans 300 s apart, 300 radii 0.004 cm apart, c(s)
-// over 0-10 S on 20 grid points) and the annealing takes 2 temperatures of
-// 20 iterations, since every optimizer here evaluates the objective many
-// times; the minimum all three must reach is the same function's, wherever
-// the coarse grid puts its f/f0.
+// accuracy test uses (10 scans 600 s apart, 300 radii 0.004 cm apart, c(s)
+// over 0-10 S on 20 grid points; half the scans of the same span cost a
+// fifth less and leave every fit's f/f0 as close to the simplex's) and the annealing takes 2
+// temperatures of 20 iterations, since every optimizer here evaluates the objective many times; the
+// minimum all three must reach is the same function's, wherever the coarse grid puts its f/f0.
 TEST_F(ContiFitOptimizers, EachOptimizerReachesTheSimplexMinimum) {
     velocity_data::Shape shape;
-    shape.scans = 20;
-    shape.interval = 300;
+    shape.scans = 10;
+    shape.interval = 600;
     shape.points = 300;
     shape.spacing = 0.004;
     constexpr int kGridPoints = 20;

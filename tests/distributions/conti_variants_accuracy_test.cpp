@@ -116,6 +116,16 @@ class ContiVariantsAccuracy : public VelocityRunFixture {
         return shape;
     }
 
+    // The reduced data's time and radial span in 10 scans 1200 s apart: the
+    // full grid's normal equations and kernels sample half the points, and
+    // each species' f/f0 is found as closely.
+    static velocity_data::Shape SparseShape() {
+        velocity_data::Shape shape = ReducedShape();
+        shape.scans = 10;
+        shape.interval = 1200;
+        return shape;
+    }
+
     // 3.0 S at f/f0 1.3 and 7.0 S at f/f0 1.8, loadings 0.4 and 0.6, on data
     // of this shape with this noise, run by c(s,f/f0) with this many s
     // values: each peak's s, f/f0 and loading within the relative
@@ -165,7 +175,7 @@ TEST_F(ContiVariantsAccuracy, SizeAndShapeFindsEachSpeciesInNoise) {
 }
 
 // The full grid of an analysis: 100 s values over 1-10 S by 11 f/f0 values,
-// on the reduced data. Without noise s within 0.5 %, f/f0 and loading within
+// on the reduced data's span in 10 scans. Without noise s within 0.5 %, f/f0 and loading within
 // 1 %; with noise 0.005 s within 1 %, f/f0 within 5 % and loading within 2 %.
 TEST_F(ContiVariantsAccuracy, SizeAndShapeOnTheFullGridFindsEachSpecies) {
     const struct {
@@ -173,19 +183,20 @@ TEST_F(ContiVariantsAccuracy, SizeAndShapeOnTheFullGridFindsEachSpecies) {
     } cases[] = {{0, 0.005, 0.01, 0.01}, {0.005, 0.01, 0.05, 0.02}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.noise);
-        ExpectSizeAndShape(c.noise, c.sTol, c.ff0Tol, c.loadingTol, ReducedShape(), 100);
+        ExpectSizeAndShape(c.noise, c.sTol, c.ff0Tol, c.loadingTol, SparseShape(), 100);
     }
 }
 
 // c(s,f/f0) with one discrete component: the component of 0.5 S and
 // 3e-6 cm^2/s at loading 0.2 beside the two species is found within 3 %, on
-// the reduced data with 19 and with the full 100 s values.
+// the reduced data with 19 and on its span in 10 scans with the full 100 s
+// values.
 TEST_F(ContiVariantsAccuracy, SizeAndShapeWithADiscreteComponentFindsItsLoading) {
     const struct {
         const char* name;
         velocity_data::Shape shape;
         int sValues;
-    } cases[] = {{"reduced", ReducedShape(), 19}, {"full", ReducedShape(), 100}};
+    } cases[] = {{"reduced", ReducedShape(), 19}, {"full", SparseShape(), 100}};
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
         c.shape.noise = 0.005;

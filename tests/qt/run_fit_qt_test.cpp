@@ -55,6 +55,7 @@
 #include "plot/distribution_plot.h"
 #include "plot/main_plots.h"
 #include "state/continuous_model_settings.h"
+#include "state/lamm_option_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
 #include "state/preference_settings.h"
@@ -169,6 +170,29 @@ class RunFitQtTest : public RunWindowFixture {
         EXPECT_EQ(bParamsDialogAccepted, 1);
     }
 
+    // One field of the Lamm equation's options typed in their dialog from the
+    // menu, the offer to keep it as the default declined.
+    void SetLammOption(int field, int value) {
+        ModalScript options({[=](QWidget* dialog) {
+                                 Control<QLineEdit>(dialog, field)->setText(QString::number(value));
+                                 qobject_cast<QDialog*>(dialog)->accept();
+                             },
+                             [](QWidget* box) {
+                                 qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+                             }});
+        ASSERT_TRUE(Choose(611));
+        EXPECT_TRUE(options.finished());
+        EXPECT_EQ(options.unexpected(), 0);
+    }
+
+    // The scans made, the solver's grid for each species limited to 500
+    // points in the Lamm equation's options: the runs and fits after it find
+    // what the scans were made with as well as on the start's 2000.
+    void CoarseLammGrid() {
+        SetLammOption(619, 500);
+        ASSERT_EQ(nGridUpperLimit, 500);
+    }
+
     // Species 1 on at the given values, s and D floated or not.
     void SetSpeciesOne(const char* conc, const char* d, const char* s, bool floated) {
         Parameters({{405, conc}, {406, d}, {407, s}},
@@ -204,6 +228,7 @@ class RunFitQtTest : public RunWindowFixture {
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         SetSpeciesOne("0.5", "6.0", "4.4", false);
         ASSERT_NO_FATAL_FAILURE(GenerateScans(0.005f, 10));
+        ASSERT_NO_FATAL_FAILURE(CoarseLammGrid());
         SetSpeciesOne("0.5", "5.0", "4.0", true);
     }
 
@@ -220,6 +245,7 @@ class RunFitQtTest : public RunWindowFixture {
             {{405, "1.0"}, {406, d(3.0)}, {407, "3.0"}, {412, "0.6"}, {413, d(7.0)}, {414, "7.0"}},
             {{401, true}, {408, true}});
         ASSERT_NO_FATAL_FAILURE(GenerateScans(0.004f, 20));
+        ASSERT_NO_FATAL_FAILURE(CoarseLammGrid());
         FitRightLim = 7.1f;
         ApplyRightFitLimit();
     }
