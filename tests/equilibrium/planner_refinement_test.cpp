@@ -1,5 +1,5 @@
 // The whole time-to-equilibrium optimisation on a cheap set-up (a coarse
-// grid, scans 2 h apart, epsilon 0.05, two programme parameters): a key pressed
+// grid of 20 points, scans 2 h apart, epsilon 0.05, two programme parameters): a key pressed
 // during a refinement ends it early and the results are still written, and
 // a key at any phase ends the refinement it lands in and leaves every
 // simulation whole; repeated searches keep the best; annealing runs only in
@@ -59,7 +59,7 @@ class PlannerRefinement : public ::testing::Test {
         planner_test::SetSampleRecord(p, second);
         p.m2 = 130000;
         p.ff0_2 = 1.4f;
-        p.gridSetting = 40;
+        p.gridSetting = 20;
         p.scanInterval = 7200;
         p.targetRmsd = 0.05f;
         p.profileParamCount = 2;

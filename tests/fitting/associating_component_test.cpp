@@ -139,9 +139,10 @@ TEST_F(AssociatingComponent, ADimerThatDoesNotFormIsTheIdealSpeciesOnEitherSolve
 
 // With the automatic algorithm the component's Run follows from the data and
 // the model alone: whatever solver switches and arrays an earlier Run or
-// model left, the fits are those of the first Run bit for bit.
+// model left, the fits are those of the first Run bit for bit. One scan
+// shows a leftover solver or array as well as more would.
 TEST_F(AssociatingComponent, TheAutomaticChoiceIgnoresWhatAnEarlierRunLeft) {
-    MakeScans({600, 1200}, 6.0, 7.2, 0.004);
+    MakeScans({600}, 6.0, 7.2, 0.004);
     UseFixedGrid(100);
     struct Left {
         const char* what;

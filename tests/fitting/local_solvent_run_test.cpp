@@ -31,7 +31,9 @@ class LocalSolventRun : public simtest::FixedGridSimulationTest {
         MakeScans({1200, 2400, 3600}, 6.0, 7.2, 0.004);
         bClaverie = 1;
         bMovingHat = 0;
-        UseFixedGrid(600);
+        // The two solvers' agreement and the solvent's shift show on 300
+        // points as on 600.
+        UseFixedGrid(300);
         LocalSolventParams = LocalSolventParamsRecord{};
         SolventGradientParams = SolventGradientParamsRecord{};
         SolutionParams.fVbar = 0.73f;

@@ -305,19 +305,20 @@ TEST_F(AssociationSolver, MidRunProfilesFollowTheMethodOfLinesReference) {
         row.select();
         Meniscus.fValue = 6.0f;
         Bottom.fValue = 7.2f;
-        Allocate(1000, false);
+        Allocate(500, false);
         Load(1);
         Start(4, 6e-7, {t}, 0.01, rpm);
         RunLammAssoc();
         ASSERT_EQ(snapshots.size(), 1u) << row.name;
-        // The reference: the method of lines on 2000 finite volumes in
-        // Crank-Nicolson steps of 1 s, with the laws as the run set them up;
-        // at these nodes within 4e-5 of the same on 4000 volumes in steps of
-        // 0.5 s, a fiftieth of the tolerance.
+        // The reference: the method of lines on 1000 finite volumes in
+        // Crank-Nicolson steps of 2 s, with the laws as the run set them up;
+        // at these nodes within 1.6e-4 of the same on 4000 volumes in steps
+        // of 0.5 s, a twelfth of the tolerance. The solver on 500 points lies
+        // within 1e-4 of the finer one.
         sectorref::Transport law;
         law.law = bModelMonomerDimer ? DimerCoefficients : NonidealCoefficients;
         const sectorref::Profile ref = sectorref::CrankNicolsonProfile(
-            {top, end, 2000, Omega2(rpm)}, law, 1.0, t, static_cast<int>(std::lround(t)));
+            {top, end, 1000, Omega2(rpm)}, law, 1.0, t, static_cast<int>(std::lround(t / 2)));
         // At the solver's nodes from the first cell centre to 7.1 cm, the
         // fitting window (the pile-up at the bottom, a few nodes thick at
         // this grid, is left out), with the fine reference interpolated.

@@ -83,8 +83,8 @@ class CellGeometryAccuracy : public gstest::GlobalSolverTest {
     }
 
     // One solve of a unit loading on n points. The scheme keeps the laws of
-    // the boundary, the plateau and the amount whatever the spacing (on 400
-    // points within 2e-8, as on 1000), so a coarse grid shows them.
+    // the boundary, the plateau and the amount whatever the spacing (on 200
+    // points within 2e-8, as on 400 and 1000), so a coarse grid shows them.
     void Solve(int n) {
         Allocate(n, false);
         Load(1);
@@ -120,7 +120,7 @@ TEST_F(CellGeometryAccuracy, ConstantWidthCellsFollowTheExactBoundaryAndPlateau)
         SCOPED_TRACE(flag == &bModelLinearGeometry ? "linear cell" : "third geometry");
         bModelLinearGeometry = bModelGeometry282 = 0;
         *flag = 1;
-        ASSERT_NO_FATAL_FAILURE(Solve(400));
+        ASSERT_NO_FATAL_FAILURE(Solve(200));
         const Figures f = BoundaryAndPlateau();
         EXPECT_GE(f.checkedScans, 20);
         EXPECT_LT(f.worstBoundary, 1e-4);
@@ -142,7 +142,7 @@ TEST_F(CellGeometryAccuracy, ExternalLoadingCellKeepsItsTaperedAmount) {
     bModelExternalLoading = 1;
     // No oil: the whole taper, 0.0373 cm deep, narrows the column by 0.311.
     fOilVolume = 0;
-    ASSERT_NO_FATAL_FAILURE(Solve(400));
+    ASSERT_NO_FATAL_FAILURE(Solve(200));
     const Figures f = BoundaryAndPlateau();
     EXPECT_GE(f.checkedScans, 20);
     EXPECT_LT(f.worstBoundary, 1e-4);
@@ -157,12 +157,12 @@ TEST_F(CellGeometryAccuracy, ExternalLoadingCellKeepsItsTaperedAmount) {
 
 TEST_F(CellGeometryAccuracy, OilFillingTheTaperLeavesTheLinearCell) {
     bModelLinearGeometry = 1;
-    ASSERT_NO_FATAL_FAILURE(Solve(300));
+    ASSERT_NO_FATAL_FAILURE(Solve(150));
     const std::vector<gstest::Snapshot> linear = snapshots;
     bModelLinearGeometry = 0;
     bModelExternalLoading = 1;
     fOilVolume = 0.0125f;
-    ASSERT_NO_FATAL_FAILURE(Solve(300));
+    ASSERT_NO_FATAL_FAILURE(Solve(150));
     bModelExternalLoading = 0;
     double worst = 0;
     for (std::size_t k = 0; k < snapshots.size(); ++k) {

@@ -159,11 +159,11 @@ TEST_F(CosoluteGradient, KeepsItsAmountOverAThreeHourRun) {
     } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "moving hat " << k.movingHat << " CsCl " << k.csCl);
-        // The solute goes along on a coarse grid: the co-solute keeps its
-        // amount on its own grid of 200 points.
+        // The solute goes along on a coarse grid in long steps: the co-solute
+        // keeps its amount on its own grid of 200 points whatever the steps.
         Allocate(100, k.movingHat);
         Load(1.0);
-        Start(4, 6e-7, {3600, 7200, 10800}, k.movingHat ? 0.1 : 0.01);
+        Start(4, 6e-7, {3600, 7200, 10800}, 0.1);
         SolventGradientParams.bNonidealCosolute = k.csCl;
         SolventGradientParams.bCsClCosolute = k.csCl;
         SolventGradientParams.dCosoluteSed = 0.5;

@@ -204,9 +204,11 @@ TEST_F(ReactingSolver, WithoutBindingEachComponentIsASpeciesOfItsOwn) {
     IdealReference refA(3, 6e-7, 0.5, times, rpm);
     IdealReference refB(5, 4e-7, 0.5, times, rpm);
     ASSERT_TRUE(refA.solved && refB.solved);
-    Column(1000);
+    // The difference is the reference's own (1e-3 on 1000 points with steps
+    // of 1 s as on 500 with steps of 2 s): the coarser run shows it as well.
+    Column(500);
     System(3, 6e-7, 5, 4e-7, 7, 3e-7, -10);
-    Start(0, 0, times, 1.0, rpm);
+    Start(0, 0, times, 2.0, rpm);
     RunLammReacting();
     ASSERT_FALSE(LammSolverState.bSolverFailed || LammSolverState.bDiscretizationError);
     ASSERT_EQ(free.size(), times.size());
@@ -225,9 +227,9 @@ TEST_F(ReactingSolver, ThreeComponentsMovingAlikeAreOneSpecies) {
     // Loading signals 0.5 and 0.6: one species of signal 1.1.
     IdealReference ref(4, 5e-7, 1.1, times, rpm);
     ASSERT_TRUE(ref.solved);
-    Column(1000);
+    Column(500);
     System(4, 5e-7, 4, 5e-7, 4, 5e-7, 0.5, 0.5, 0.6, 1, 2);
-    Start(0, 0, times, 1.0, rpm);
+    Start(0, 0, times, 2.0, rpm);
     RunLammReacting();
     ASSERT_EQ(snapshots.size(), times.size());
     double worst = 0;
@@ -242,11 +244,11 @@ TEST_F(ReactingSolver, ThreeComponentsMovingAlikeAreOneSpecies) {
 
 TEST_F(ReactingSolver, EachConstituentKeepsItsAmount) {
     const std::vector<double> times = lammtest::Times(1200, 6);
-    // The scheme keeps each amount whatever the grid: 300 points show it
-    // as 1000 do (both within 1.5e-8).
+    // The scheme keeps each amount whatever the grid and step: 300 points
+    // show it as 1000 do, steps of 2 s as those of 1 s.
     Column(300);
     System(3, 6e-7, 5, 4.5e-7, 7, 3.5e-7, 0.5, 0.5, 0.8, 1, 2);
-    Start(0, 0, times, 1.0, 45000);
+    Start(0, 0, times, 2.0, 45000);
     RunLammReacting();
     ASSERT_FALSE(LammSolverState.bSolverFailed || LammSolverState.bDiscretizationError);
     ASSERT_EQ(free.size(), times.size());
@@ -275,9 +277,9 @@ TEST_F(ReactingSolver, EquilibriumFreeComponentsFollowTheirOwnExponentials) {
     // AB's s/D is the sum of those of A and B, as for masses MA + MB.
     const double sA = 3, DA = 6e-7, sB = 4, DB = 5e-7, sAB = 6;
     const double DAB = sAB / (sA / DA + sB / DB);
-    Column(500, top, end);
+    Column(250, top, end);
     System(sA, DA, sB, DB, sAB, DAB, 0.3, 0.6, 0.4, 1, 1);
-    Start(0, 0, {300000}, 100, rpm);
+    Start(0, 0, {300000}, 200, rpm);
     RunLammReacting();
     ASSERT_FALSE(LammSolverState.bSolverFailed || LammSolverState.bDiscretizationError);
     ASSERT_EQ(free.size(), 1u);

@@ -310,7 +310,8 @@ TEST_F(LocalSolvent, EquilibriumInACompressedSolvent) {
 // Both solvers in a strongly compressed solvent (and in a co-solute solution
 // whose co-solute stays put): the moving hat, whose frame then moves with the
 // mean solvent's s, within 2e-3 of the loading of the fixed grid at every
-// scan, from the meniscus to the fitting limit 7.1 cm.
+// scan, from the meniscus to the fitting limit 7.1 cm. On 400 points the two
+// differ by 5e-4 at most (on 800 by 2.4e-4).
 TEST_F(LocalSolvent, MovingHatAgreesWithTheFixedGrid) {
     const struct {
         const char* name;
@@ -331,14 +332,14 @@ TEST_F(LocalSolvent, MovingHatAgreesWithTheFixedGrid) {
         SolventGradientParams.nCosoluteGridPoints = 60;
         SolventGradientParams.dCosoluteSed = 0;
         SolventGradientParams.dCosoluteDiff = 0;
-        Allocate(800, false);
+        Allocate(400, false);
         Load(1.0);
         Start(4, 6e-7, {1200, 2400, 3600});
         bFixedTimeStep = 0;  // the moving hat leaves it set
         RunLammFE();
         ASSERT_FALSE(LammSolverState.bSolverFailed);
         const std::vector<gstest::Snapshot> fixed = snapshots;
-        Allocate(800, true);
+        Allocate(400, true);
         Load(1.0);
         Start(4, 6e-7, {1200, 2400, 3600}, 0.1);
         RunLammMovingHat();
@@ -385,9 +386,12 @@ sectorref::Profile CompressedSolventReference(int cells, double m, double b, dou
 }
 
 // An hour at 50000 rpm in a strongly compressed solvent: the fixed-grid
-// solver within 1e-4 of the loading of the reference on 4000 cells, from the
+// solver within 1e-4 of the loading of the reference on 2000 cells, from the
 // meniscus to the fitting limit 7.1 cm (beyond it the pile-up at the bottom,
 // a few thousandths of a centimetre deep, is resolved by neither grid alike).
+// The solver differs from this reference by 2.3e-5, from one on 4000 cells
+// by 1.3e-5; its steps are not what it shows: at the default change per step
+// the difference is that of a fifth of it.
 TEST_F(LocalSolvent, CompressedSolventAgainstAMethodOfLinesReference) {
     LocalSolventParams.bCompressibleSolvent = 1;
     LocalSolventParams.bDynamicGradient = 0;
@@ -396,12 +400,12 @@ TEST_F(LocalSolvent, CompressedSolventAgainstAMethodOfLinesReference) {
     LocalSolventParams.fRelativeViscosity = 1.0f;
     Allocate(1000, false);
     Load(1.0);
-    Start(4, 6e-7, {3600}, 0.002);
+    Start(4, 6e-7, {3600});
     RunLammFE();
     ASSERT_FALSE(LammSolverState.bSolverFailed);
     ASSERT_EQ(snapshots.size(), 1u);
     const sectorref::Profile ref = CompressedSolventReference(
-        4000, double(Meniscus.fValue), double(Bottom.fValue), gstest::kRpm, 4, 6e-7, 1.0,
+        2000, double(Meniscus.fValue), double(Bottom.fValue), gstest::kRpm, 4, 6e-7, 1.0,
         double(SolutionParams.fVbar), double(1.0f), 5e-3, snapshots[0].time);
     double worst = 0;
     for (std::size_t i = 0; i < ref.r.size() && ref.r[i] < 7.1; ++i) {
@@ -413,7 +417,7 @@ TEST_F(LocalSolvent, CompressedSolventAgainstAMethodOfLinesReference) {
     bInhomogeneousSolvent = 0;
     Allocate(300, false);
     Load(1.0);
-    Start(4, 6e-7, {3600}, 0.002);
+    Start(4, 6e-7, {3600});
     RunLammFE();
     ASSERT_EQ(snapshots.size(), 1u);
     double apart = 0;
