@@ -60,6 +60,11 @@ class SerialFitFixture : public FitWindowFixture {
   protected:
     void SetUp() override {
         FitWindowFixture::SetUp();
+        // The cells' boundaries (3 to 6 S) and the c(s) grid's species are
+        // generated, fitted and run on grids of at most 200 points: each set
+        // still gives back its species' s, at a fraction of the simulations
+        // every set of a series pays.
+        ASSERT_NO_FATAL_FAILURE(LammGridUpperLimit(200));
         ShowSAndD();
         // Choosing the model applies its parameters, meniscus and bottom
         // among them, so the cell is placed again afterwards.
