@@ -227,6 +227,11 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
             session.enterShown().enterShown().enterShown();
             Command(279);
             ASSERT_EQ(bModelVbarM, 1) << session.transcriptText();
+            // The masses float at any grid: a series over the two cells runs
+            // 40 of them, typed as a user types them, not the model's 100.
+            session.dialog([](platform::Transfer& record) { ParamsText(record, 405) = "40"; });
+            Command(212);
+            ASSERT_EQ(fContiResolution, 40.0f) << session.transcriptText();
         }
         start_ = {DiscreteSpecies, ModelParams, Meniscus, Bottom, Baseline, fContiFf0};
         session.clearTranscript();

@@ -86,8 +86,11 @@ class RunFitEndToEnd : public FitWindowFixture {
     }
 
     // One-species scans 600 s apart, points every 0.005 cm, seeded noise;
-    // then the start values of the fit, s and D floated.
+    // then the start values of the fit, s and D floated. The boundary is
+    // generated and fitted on a Lamm grid of at most 200 points, which
+    // resolves it as the start's 2000 do.
     void MakeDataAndStartValues() {
+        ASSERT_NO_FATAL_FAILURE(LammGridUpperLimit(200));
         Command(198);
         ASSERT_EQ(bModelDiscreteSpecies, 1);
         SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
@@ -106,7 +109,7 @@ class RunFitEndToEnd : public FitWindowFixture {
 };
 
 TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {
-    MakeDataAndStartValues();
+    ASSERT_NO_FATAL_FAILURE(MakeDataAndStartValues());
     Command(213);
     const float startRmsd = CalculateRmsd();
     EXPECT_GT(startRmsd, 5 * kEndToEndNoise) << "the start values are far from the data";
@@ -123,6 +126,7 @@ TEST_F(RunFitEndToEnd, FitFindsSAndDWithAnRmsdOfTheNoise) {
 // 30 % off: s within 0.5 %, the buffer signal within 1 %.
 TEST_F(RunFitEndToEnd, SpeciesBesideABufferFitFindsBoth) {
     constexpr double kSignal = 30.0;
+    ASSERT_NO_FATAL_FAILURE(LammGridUpperLimit(200));
     Command(198);
     SetSpeciesOne(0.5f, kTrueD, kTrueS, false);
     session.dialog([](Transfer& r) {

@@ -43,7 +43,7 @@ using platform::Transfer;
 constexpr float kRpm = 50000;
 constexpr float kNoise = 0.005f;
 constexpr float kD = 6.0f;       // 1e-7 cm^2/s, every cell
-constexpr int kCofSPoints = 50;  // the c(s) grid of CofSCells
+constexpr int kCofSPoints = 40;  // the c(s) grid of CofSCells
 
 // The answers of a run-only series by cell over cells 1 and 2, restoring
 // nothing.
@@ -60,6 +60,11 @@ class SerialFitFixture : public FitWindowFixture {
   protected:
     void SetUp() override {
         FitWindowFixture::SetUp();
+        // The cells' boundaries (3 to 6 S) and the c(s) grid's species are
+        // generated, fitted and run on grids of at most 200 points: each set
+        // still gives back its species' s, at a fraction of the simulations
+        // every set of a series pays.
+        ASSERT_NO_FATAL_FAILURE(LammGridUpperLimit(200));
         ShowSAndD();
         // Choosing the model applies its parameters, meniscus and bottom
         // among them, so the cell is placed again afterwards.
@@ -137,11 +142,13 @@ class SerialFitFixture : public FitWindowFixture {
     std::string Text(const std::string& name) const { return FileText(folder + name); }
 
     // Cells 1 and 2 of one species each (3 and 5 S at f/f0 1.25, loading
-    // 0.5) with cell 1 loaded, c(s) over 0-15 S on 50 points with f/f0 1.25
+    // 0.5) with cell 1 loaded, c(s) over 0-15 S on 40 points with f/f0 1.25
     // fixed; cell 2's scans start at cellTwoStart when it is not 0. Steps of
-    // 0.3 S resolve each species and give back its loading and s, at half
-    // the simulations of the usual 100 points, which every Run and every set
-    // of a series pays again.
+    // 0.38 S resolve each species and give back its loading and s (within
+    // 0.1 %), at two fifths of the simulations of the usual 100 points, which
+    // every Run and every set of a series pays again. (On 30 points a set of
+    // every second scan of cell 1 leaves no distribution in the monitored
+    // series by lists.)
     void CofSCells(float cellTwoStart = 0) {
         SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
         SolutionParams.fBufferDensity = 0.99823f;

@@ -48,6 +48,9 @@ class TimeDependenceCommand : public FitWindowFixture {
   protected:
     void SetUp() override {
         FitWindowFixture::SetUp();
+        // The one boundary of 4.4 S is generated and fitted on a grid of at
+        // most 200 points, as the time course of its s is the same on 2000.
+        ASSERT_NO_FATAL_FAILURE(LammGridUpperLimit(200));
         bModelDiscreteSpecies = 0;
         ShowSAndD();
     }
