@@ -14,7 +14,6 @@
 #include "app/data_states_fixture.h"
 #include "app/dialogs/model_menu_walk.h"
 #include "app/dialogs/params_dialog.h"
-#include "app/lamm_option_typed.h"
 #include "state/continuous_model_settings.h"
 #include "state/model_flags.h"
 #include "state/model_params.h"
@@ -28,7 +27,6 @@ constexpr double kPoisePerRelViscosity = 0.01002;
 
 constexpr float kTypedVbar = 0.70f;
 constexpr float kTypedDensity = 1.02f;
-constexpr int kLammGridPoints = 100;
 
 // The kind of data a continuous model runs on: c(v) and ls-g*(v) on
 // electrophoresis scans, the light-scattering distributions on records, the
@@ -75,10 +73,6 @@ class SetVRhoSlots : public DataStatesFixture, public testing::WithParamInterfac
         }
         Run(item);
         session.dropPendingAnswers();
-        // A coarse Lamm grid: the Run is here for the slots it reads back,
-        // not for what it resolves.
-        ASSERT_NO_FATAL_FAILURE(lammoption::CoarseGrid(
-            session, [this](int id) { Run(id); }, kLammGridPoints));
         session.clearTranscript();
     }
     // 218 answered with the vbar typed (also at 20 C) and the density.
@@ -104,7 +98,7 @@ std::string SlotModelName(const testing::TestParamInfo<int>& info) {
 TEST_P(SetVRhoSlots, TheTypedValuesHoldThroughARunAndNothingElseChanges) {
     const int item = GetParam();
     ASSERT_NO_FATAL_FAILURE(Load(DataOfModel(item)));
-    ASSERT_NO_FATAL_FAILURE(ChooseModel(item));
+    ChooseModel(item);
     const ContiSlotMeaning* model = SelectedContiModel();
     ASSERT_NE(model, nullptr) << session.transcriptText();
     ASSERT_EQ(model->item, item);
