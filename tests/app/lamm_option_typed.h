@@ -36,8 +36,13 @@ inline void Type(platform::headless::Session& session, const std::function<void(
 // points and of the start's limit of 2000 on sharp boundaries.
 inline void CoarseGrid(platform::headless::Session& session, const std::function<void(int)>& issue,
                        int points) {
-    for (const int field : {616, 619}) {
-        ASSERT_NO_FATAL_FAILURE(Type(session, issue, field, points));
+    // A value the options already hold is not typed again: the options
+    // confirmed unchanged offer no save.
+    if (LammSolverState.nGridPoints != points) {
+        ASSERT_NO_FATAL_FAILURE(Type(session, issue, 616, points));
+    }
+    if (nGridUpperLimit != points) {
+        ASSERT_NO_FATAL_FAILURE(Type(session, issue, 619, points));
     }
     ASSERT_EQ(LammSolverState.nGridPoints, points);
     ASSERT_EQ(nGridUpperLimit, points);
