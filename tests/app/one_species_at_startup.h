@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/dialogs/params_dialog.h"
+#include "app/lamm_option_typed.h"
 #include "app/one_species_scans.h"
 #include "app/started_program_fixture.h"
 #include "data/common_grid.h"
@@ -72,6 +73,12 @@ class OneSpeciesAtStartup : public StartedProgramFixture {
         session.dialog(edit);
         Run(212);
         ASSERT_EQ(bParamsDialogAccepted, 1) << session.transcriptText();
+    }
+
+    // The Lamm equation's grid set coarse by its command, as a user sets it.
+    void CoarseLammGrid(int points) {
+        lammoption::CoarseGrid(
+            session, [this](int id) { Run(id); }, points);
     }
 
     // The Parameters dialog cancelled: the template it showed and the

@@ -16,6 +16,7 @@
 #include "app/cell_checks.h"
 #include "app/commands/model_data_kinds.h"
 #include "app/data_states_fixture.h"
+#include "app/lamm_option_typed.h"
 #include "app/model_choice.h"
 #include "data/cell_in_data.h"
 #include "data/common_grid.h"
@@ -32,6 +33,7 @@ using platform::headless::Event;
 
 constexpr int kRunCommand = 213;
 constexpr int kPollsBeforeTheKey = 3;
+constexpr int kLammGridPoints = 100;
 
 constexpr float kFirst = cellchecks::kSigmoidFirstRadius;
 constexpr float kLast = cellchecks::kSigmoidLastRadius;
@@ -193,8 +195,11 @@ class ModelBeforeTheData : public DataStatesFixture,
 
     // The Run is not refused for the cell: the user stops it with a key once
     // it is under way (the tables check that it starts, not what it
-    // computes).
+    // computes, and a model whose Run polls the keyboard only as its
+    // simulation ends is run on a coarse Lamm grid).
     void ExpectARunThatStarts() {
+        ASSERT_NO_FATAL_FAILURE(lammoption::CoarseGrid(
+            session, [this](int id) { Run(id); }, kLammGridPoints));
         session.clearTranscript();
         platform::Message key;
         key.code = ' ';

@@ -30,6 +30,9 @@ enum class Unit { S, MolarMass, BuoyantMass, Velocity };
 constexpr int kCofMInvariantD = 277, kCofSInvariantD = 526, kCofSMsTable = 587;
 constexpr int kSizeShape = 595, kSizeShapePlusDiscrete = 598;
 constexpr int kFf0Count = 428;  // the field of the size-and-shape models' f/f0 resolution
+// The Lamm equation's grid: coarse enough for cheap solves, fine enough
+// that the models run find the species.
+constexpr int kLammGridPoints = 150;
 const std::string kDLabel = "D (1e-7 cm^2/s)";
 // c(M) with invariant D starts from D = 1e-7 cm^2/s.
 constexpr double kCofMStartD = 1;
@@ -178,6 +181,7 @@ TEST_P(ContiModelPairs, OfferedFieldsHoldTheNewModelsQuantities) {
     const Pair& p = GetParam();
     ASSERT_NO_FATAL_FAILURE(LoadSpecies());
     ASSERT_NO_FATAL_FAILURE(Choose(p.a->item));
+    ASSERT_NO_FATAL_FAILURE(CoarseLammGrid(kLammGridPoints));
     // A coarse grid, which B takes over: twelve points where B is run and
     // must find the species; else the coarsest grid every model takes (a
     // discrete point and three of the distribution), since a Run of A

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
+#include "app/lamm_option_typed.h"
 #include "app/load_fixture.h"
 #include "app/window/peak_labels.h"
 #include "data/synthetic_data.h"
@@ -121,14 +121,8 @@ class FitWindowFixture : public LoadFixture {
     // One field of the Lamm equation's options typed and confirmed, the
     // offer to save them as the default declined.
     void SetLammOption(int field, int value) {
-        session.dialog([field, value](platform::Transfer& record) {
-            LammField(record, field).text = std::to_string(value);
-        });
-        session.answer(platform::IdNo,
-                       "save new parameters as default? (reset defaults by deleting the file "
-                       "'velmorlammparams.ini' and restarting VELMOR)");
-        Command(611);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
+        lammoption::Type(
+            session, [this](int id) { Command(id); }, field, value);
     }
 
     // The cell from 6.0 to 7.2 cm, in the parameter vector too, from which
