@@ -243,6 +243,12 @@ class CLammIdeal : public LammSettings,
     bool FitRangeDepleted();
     // The amount of material in the cell (the 2 degree sector of 1.2 cm path).
     double TotalAmount() const;
+    // The sum over the grid of the node weights times |c|: the amount of a
+    // profile whose negative values counted as positive.
+    double AbsoluteAmount() const;
+    // True when the absolute amount has grown far beyond the amount the run
+    // started with, which no cell can hold: material only leaves it.
+    bool AmountBeyondLoading() const;
 
     // --- time-loop hand-over, progress, diagnostics ---------------------------------
     // A key pressed on the window thread; on a worker, the stop flag set.

@@ -60,6 +60,7 @@ void CLammIdeal::RunMainScheme() {
     }
     AllocateSchemeArrays();
     fInitialMeniscusConc = pConc[1];
+    fStartAmount = AbsoluteAmount();
     if (bInhomogeneousSolvent) {
         InitSolventFactors(pRadius);
     }
@@ -202,7 +203,7 @@ double CLammIdeal::MainStep() {
         return 1.0;
     }
     CrankNicolsonStep(fDt);
-    if (ProfileOverflows(pConc, nGrid)) {
+    if (ProfileOverflows(pConc, nGrid) || AmountBeyondLoading()) {
         bDiscretizationError = 1;
         return 0.0;
     }
@@ -442,6 +443,24 @@ bool CLammIdeal::FitRangeDepleted() {
         return true;
     }
     return false;
+}
+
+double CLammIdeal::AbsoluteAmount() const {
+    double sum = 0;
+    for (int i = 1; i <= nGrid; ++i) {
+        sum += NodeWeight(i, nGrid) * std::fabs(pConc[i]);
+    }
+    return sum;
+}
+
+bool CLammIdeal::AmountBeyondLoading() const {
+    // A profile that only sediments, diffuses and leaves the cell holds at
+    // most its starting amount; the small oscillations of a coarse grid add
+    // little to the absolute amount. A value that grows without bound where
+    // the step control does not look (the row just below a depleted
+    // meniscus region) passes this bound long before it overflows.
+    constexpr double kMostAmountGrowth = 10;
+    return AbsoluteAmount() > kMostAmountGrowth * fStartAmount;
 }
 
 double CLammIdeal::TotalAmount() const {

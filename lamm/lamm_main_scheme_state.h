@@ -42,6 +42,8 @@ struct LammMainSchemeState {
     // scheme sets it at its start, the concentration-dependent scheme reads it.
     double fDepletionLevel = 1e-6;
     double fInitialMeniscusConc = 0;
+    // The profile's absolute amount (AbsoluteAmount) when the run started.
+    double fStartAmount = 0;
     double fPlateau = 0;  // plateau concentration at fPlateauTime
     double fPlateauTime = 0;
     double fPlateauLevel = 0;  // below it the top of the active range is no longer at plateau
