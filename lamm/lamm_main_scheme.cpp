@@ -60,6 +60,10 @@ void CLammIdeal::RunMainScheme() {
     }
     AllocateSchemeArrays();
     fInitialMeniscusConc = pConc[1];
+    pNodeWeights.assign(nGrid + 1, 0.0);
+    for (int i = 1; i <= nGrid; ++i) {
+        pNodeWeights[i] = NodeWeight(i, nGrid);
+    }
     fStartAmount = AbsoluteAmount();
     if (bInhomogeneousSolvent) {
         InitSolventFactors(pRadius);
@@ -448,7 +452,7 @@ bool CLammIdeal::FitRangeDepleted() {
 double CLammIdeal::AbsoluteAmount() const {
     double sum = 0;
     for (int i = 1; i <= nGrid; ++i) {
-        sum += NodeWeight(i, nGrid) * std::fabs(pConc[i]);
+        sum += pNodeWeights[i] * std::fabs(pConc[i]);
     }
     return sum;
 }

@@ -23,6 +23,9 @@ struct LammMainSchemeState {
     std::vector<double> pTridagGam, pTridagBet;
     std::vector<double> pRhs;      // (M + dt/2 A) c_old
     std::vector<double> pConcOld;  // the profile at the start of the step
+    // The weight int phi_i r dr of every node of the run's grid, for the
+    // amount the profile holds.
+    std::vector<double> pNodeWeights;
 
     int iMatrixLast = 0;     // last row of M and A; it has the end form
     int iAssembledLast = 0;  // last row of the most recent full build
