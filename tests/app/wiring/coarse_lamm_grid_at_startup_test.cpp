@@ -11,9 +11,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/dialogs/lamm_options_dialog.h"
 #include "app/dialogs/params_dialog.h"
 #include "app/generate_at_startup_fixture.h"
+#include "app/lamm_option_typed.h"
 #include "data/common_grid.h"
 #include "distributions/grid_arrays.h"
 #include "numerics/random_numbers.h"
@@ -65,23 +65,13 @@ class CoarseLammGridAtStartup : public GenerateAtStartupFixture,
         FitRightLim = 7.1f;
         ApplyRightFitLimit();
     }
-
-    // The grid's upper limit typed in the Lamm equation's options, the offer
-    // to keep it as the default declined.
-    void LimitLammGrid(int points) {
-        session.dialog([points](platform::Transfer& record) {
-            LammField(record, 619).text = std::to_string(points);
-        });
-        session.answer(platform::IdNo, "save new parameters as default?");
-        Command(611);
-        ASSERT_EQ(session.pendingAnswers(), 0u) << session.transcriptText();
-        ASSERT_EQ(nGridUpperLimit, points);
-    }
 };
 
 TEST_P(CoarseLammGridAtStartup, CofSShowsBothSpecies) {
     ASSERT_NO_FATAL_FAILURE(GenerateTwoSpecies());
-    ASSERT_NO_FATAL_FAILURE(LimitLammGrid(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(lammoption::Type(
+        session, [this](int id) { Command(id); }, 619, GetParam()));
+    ASSERT_EQ(nGridUpperLimit, GetParam());
     ASSERT_NO_FATAL_FAILURE(ChooseCofS());
     session.clearTranscript();
     Command(213);
