@@ -71,7 +71,7 @@ rm -rf gtest-results ctest-report.xml
 # program outside its tests, is ended by the test watchdog after 10 minutes
 # (VELMOR_TEST_TIME_LIMIT) not counting its waits for a processor, which names it; a whole program once it has used
 # 40 minutes of processor time (VELMOR_TEST_PROGRAM_TIME_LIMIT; the slowest,
-# the window's, ran 864 s on one core of the last measured CI run), which no
+# the window's, ran 499 s on one core of the last measured CI run), which no
 # load makes it use. The one limit of the whole run is CI's: a cold .ci/run
 # within 25 minutes on two cores (README). CTest stops a program still
 # running after 60 minutes of the clock: no part of those 25 minutes, but the
