@@ -146,9 +146,7 @@ class SerialFitFixture : public FitWindowFixture {
     // fixed; cell 2's scans start at cellTwoStart when it is not 0. Steps of
     // 0.38 S resolve each species and give back its loading and s (within
     // 0.1 %), at two fifths of the simulations of the usual 100 points, which
-    // every Run and every set of a series pays again. (On 30 points a set of
-    // every second scan of cell 1 leaves no distribution in the monitored
-    // series by lists.)
+    // every Run and every set of a series pays again.
     void CofSCells(float cellTwoStart = 0) {
         SolutionParams.fVbar = SolutionParams.fVbar20 = 0.73f;
         SolutionParams.fBufferDensity = 0.99823f;
