@@ -103,8 +103,10 @@ class TimeDependenceCommand : public FitWindowFixture {
             for (const auto& op : picture->ops()) {
                 const auto* text = std::get_if<platform::op::TextOut>(&op);
                 std::smatch match;
-                if (text && std::regex_search(text->text, match, kRmsd) &&
-                    std::stol(match[1]) > 0) {
+                // The regular expression only for the rmsd lines: the window
+                // is drawn into many times during the fits.
+                if (text && text->text.starts_with("rmsd=") &&
+                    std::regex_search(text->text, match, kRmsd) && std::stol(match[1]) > 0) {
                     counts.insert(std::stol(match[1]));
                 }
             }
