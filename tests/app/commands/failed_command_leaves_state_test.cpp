@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -244,6 +245,29 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
         std::tie(DiscreteSpecies, ModelParams, Meniscus, Bottom, Baseline, fContiFf0) = start_;
     }
 
+    // The settings of the set-up saved as the loaded set's analysis, then the
+    // baseline in use moved from them: a series by list files starts each set
+    // from the loaded set's analysis, so its sets hold settings other than
+    // those in use before it, which a failed series has to give back.
+    void SettingsApartFromTheSavedAnalysis() {
+        ASSERT_TRUE(TmpSaveBestParams(window.get(), false)) << szTmpParamsPath;
+        std::ifstream in(szTmpParamsPath, std::ios::binary);
+        savedAnalysis_.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(savedAnalysis_.empty()) << szTmpParamsPath;
+        Baseline.fValue += 0.01f;
+        CollectModelParams();
+        start_ = {DiscreteSpecies, ModelParams, Meniscus, Bottom, Baseline, fContiFf0};
+    }
+
+    // The analysis saved at set-up, as that of the set now loaded: a series
+    // run to its end leaves its last set loaded, which has an analysis of
+    // its own.
+    void SavedAnalysisOfTheLoadedSet() const {
+        if (!savedAnalysis_.empty()) {
+            std::ofstream(szTmpParamsPath, std::ios::binary) << savedAnalysis_;
+        }
+    }
+
     void RunCommand(const LongCommand& command, int run) {
         command.answers(session, folder, run);
         KeyForTheCourse();
@@ -380,6 +404,7 @@ class CommandAtStartup : public serialtest::SerialFitFixture {
     std::shared_ptr<int> courseRuns_ = std::make_shared<int>(0);
     std::tuple<DiscreteSpeciesRecord, ModelParamsRecord, FitParam, FitParam, FitParam, float>
         start_;
+    std::string savedAnalysis_;
 };
 
 class FailedCommandAtStartup : public CommandAtStartup,
@@ -388,6 +413,9 @@ class FailedCommandAtStartup : public CommandAtStartup,
 TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
     const LongCommand& command = GetParam();
     ASSERT_NO_FATAL_FAILURE(SetUpCells(command.loaded));
+    if (command.id == 904 || command.id == 923) {
+        ASSERT_NO_FATAL_FAILURE(SettingsApartFromTheSavedAnalysis());
+    }
     int run = 0;
     // The command's course whole: how many looks at the queue it takes.
     int looks = 0;
@@ -421,6 +449,7 @@ TEST_P(FailedCommandAtStartup, LeavesEverythingAsItFoundItAndSaysSoOnce) {
         SCOPED_TRACE(std::string(command.name) + ", failure at look " + std::to_string(point) +
                      " of " + std::to_string(looks));
         StartParameters();
+        SavedAnalysisOfTheLoadedSet();
         const std::vector<std::vector<unsigned char>> records = StartupRecordBytes();
         const std::vector<int> flags = UnderWayFlags(*window);
         const std::vector<std::string> names = LoadedNames();

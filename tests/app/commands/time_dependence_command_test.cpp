@@ -7,10 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "data/data_set.h"
 #include "data/initial_profile.h"
 #include "data/synthetic_data.h"
 #include "distributions/time_dependence.h"
@@ -88,6 +92,27 @@ class TimeDependenceCommand : public FitWindowFixture {
     }
 
     std::vector<Event> Pictures() const { return session.events(Event::Kind::ClipboardPicture); }
+
+    // The point counts of the rmsd lines drawn into the window ("rmsd=...
+    // (n=<points>,...)"): each tells how many points that rmsd covered. A
+    // line drawn before anything was fitted counts none and is left out.
+    std::set<long> RmsdPointCountsShown() {
+        static const std::regex kRmsd(R"(rmsd=[-0-9.]+ \(n=([0-9]+),)");
+        std::set<long> counts;
+        for (const auto& picture : session.window().directDrawing()) {
+            for (const auto& op : picture->ops()) {
+                const auto* text = std::get_if<platform::op::TextOut>(&op);
+                std::smatch match;
+                // The regular expression only for the rmsd lines: the window
+                // is drawn into many times during the fits.
+                if (text && text->text.starts_with("rmsd=") &&
+                    std::regex_search(text->text, match, kRmsd) && std::stol(match[1]) > 0) {
+                    counts.insert(std::stol(match[1]));
+                }
+            }
+        }
+        return counts;
+    }
 };
 
 // Without the measured initial profile, or with a single scan, the command
@@ -118,8 +143,9 @@ TEST_F(TimeDependenceCommand, IsRefusedWithoutTheInitialProfileOrASecondScan) {
 
 // Three scans: a set size above them is named and asked again; the
 // increasing series fits scans 1-2 and 1-3 and writes one row for each, s
-// within 1 % of the truth; the plot of M goes to the clipboard; afterwards
-// the model runs from its start values with the first scan as the profile.
+// within 1 % of the truth, its rmsd over exactly the points of those scans;
+// the plot of M goes to the clipboard; afterwards the model runs from its
+// start values with the first scan as the profile.
 TEST_F(TimeDependenceCommand, TheIncreasingSeriesWritesItsFilesAndCopiesThePlot) {
     MakeData(3);
     session.enter("7")
@@ -153,6 +179,15 @@ TEST_F(TimeDependenceCommand, TheIncreasingSeriesWritesItsFilesAndCopiesThePlot)
     EXPECT_EQ(bFirstScanIsInitialProfile, 1);
     EXPECT_EQ(CurrentPlots.bFitCurvesValid, 1);
     EXPECT_EQ(TimeDependenceResultsView().n, 0);
+    // The scans share one radius grid and one fitting window, so each holds
+    // the same number of points in it; the sets' rmsd counts 2 and 3 scans of
+    // them, the model run afterwards scans 2-3 (scan 1 is its profile).
+    const long perScan = long(piFitLast[1]) - long(piFitFirst[1]) + 1;
+    ASSERT_GT(perScan, 0);
+    for (int i = 2; i <= 3; ++i) {
+        ASSERT_EQ(long(piFitLast[i]) - long(piFitFirst[i]) + 1, perScan) << i;
+    }
+    EXPECT_EQ(RmsdPointCountsShown(), (std::set<long>{2 * perScan, 3 * perScan}));
 }
 
 // No to both questions ends the command: nothing fitted, written or copied.
